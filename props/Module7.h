@@ -1,0 +1,97 @@
+// Module7: water and steam properties after the IFC-67 industrial formulation.
+//
+// Units everywhere in this library: pressure in bar, temperature in °C (absolute
+// temperature t + 273.15 K), specific volume in m³/kg, specific enthalpy in kJ/kg,
+// specific entropy in kJ/(kg·K). The dryness output x is the vapour mass fraction for
+// wet steam and, for a single-phase state, the temperature difference t - ts in K
+// (negative for subcooled water; for superheated steam never below 1: a superheat
+// below 1 K is reported as 1 + superheat).
+//
+// Every routine raises Module7::Fault instead of returning a non-finite number or
+// looping without end; outputs written before the failing step keep their new values.
+// Single-threaded: the coefficient storage is shared, module-level state.
+#pragma once
+
+#include "Fault.h"
+
+namespace Module7 {
+
+// ---- Coefficient storage -------------------------------------------------------------
+// Slots are numbered from 1 in every dimension (slot 0 is unused and stays 0), so that
+// SatK[1] is 0 and SatK[v + 1] is k_v, WaterA[v + 1] is A_v, SteamB[mu][lambda] is
+// B_mu,lambda, SteamX[mu - 5][lambda] is x_mu,lambda. The storage starts out filled with
+// the IFC-67 values; LoadCoefficients writes the same values again.
+inline double SatK[1 + 10];          // 0, k1..k9
+inline double WaterA[1 + 23];        // A0..A22
+inline double WaterSmallA[1 + 12];   // a1..a12
+inline double SteamB0v[1 + 5];       // B01..B05
+inline double SteamB9v[1 + 7];       // B90..B96
+inline double SteamB[1 + 8][1 + 3];  // B mu lambda
+inline double SteamZ[1 + 8][1 + 3];  // z mu lambda (whole numbers)
+inline double SteamX[1 + 3][1 + 3];  // x mu lambda, mu = 6..8 at slots 1..3
+inline double SteamSmallB[1 + 3][1 + 3];  // b mu lambda, mu = 6..8 at slots 1..3
+inline double L0, L1, L2;            // limit line: betaL = L0 + L1*theta + L2*theta^2
+inline double b;                     // X = exp(b * (1 - theta))
+inline double B0, I1;
+
+// Writes every coefficient slot and scalar with its IFC-67 value.
+void LoadCoefficients();
+
+// ---- Saturation line ------------------------------------------------------------------
+// Saturation pressure (bar) at temperature t (°C); any t above -273.15 °C, extrapolated
+// beyond the critical point. Faults: t = -273.15 (division by zero), overflow.
+double SatPressure(double t);
+
+// Saturation temperature (°C) at pressure p (bar), by iteration on SatPressure to a
+// relative pressure error below 1e-7. Settles from far below the triple point up to about
+// 1290 bar; from there on it ends in a NoConvergence (or Overflow) fault.
+// Faults: p = 0 (division by zero), p < 0 (invalid operation).
+double SatTemperature(double p);
+
+// Number of SatPressure evaluations made by the latest SatTemperature call of this thread
+// (for tests and diagnostics).
+int LastSatTemperatureSteps();
+
+// ---- Region equations -----------------------------------------------------------------
+// IFC-67 subregion 1 (liquid) at p (bar), t (°C): v (m³/kg), h (kJ/kg), s (kJ/(kg·K)),
+// written in that order. Has no real value on the saturation line from about 197.5 bar.
+void WaterProps(double p, double t, double& v, double& h, double& s);
+
+// IFC-67 subregion 2 (vapour) at p (bar), t (°C): v (m³/kg), h (kJ/kg), s (kJ/(kg·K)),
+// written in that order. Requires p > 0 and t > -273.15 °C.
+void SteamProps(double p, double t, double& v, double& h, double& s);
+
+// ---- State solvers --------------------------------------------------------------------
+// Single-phase state at p (bar), t (°C): x = t - ts (K, shifted to >= 1 for vapour),
+// v (m³/kg), h (kJ/kg), s (kJ/(kg·K)). t exactly equal to ts writes x = 0 and raises
+// FaultKind::SaturationState (the dryness is needed), leaving v, h, s unchanged.
+void StateFromPT(double p, double t, double& x, double& v, double& h, double& s);
+
+// Wet steam at p (bar) with dryness x (-): t = ts (°C), v (m³/kg), h (kJ/kg), s (kJ/(kg·K)).
+// x outside 0..1 extrapolates along the same line.
+void WetStateFromPX(double p, double x, double& t, double& v, double& h, double& s);
+
+// State from p (bar) and h (kJ/kg): x (dryness or t - ts), t (°C), v (m³/kg), s (kJ/(kg·K)).
+void StateFromPH(double p, double h, double& x, double& t, double& v, double& s);
+
+// State from p (bar) and s (kJ/(kg·K)): x (dryness or t - ts), t (°C), v (m³/kg), h (kJ/kg).
+void StateFromPS(double p, double s, double& x, double& t, double& v, double& h);
+
+// State from h (kJ/kg) and s (kJ/(kg·K)): x (dryness or t - ts), p (bar), t (°C), v (m³/kg).
+// Superheated and wet steam only; pairs the superheated branch cannot solve (subcooled
+// water, wet steam of low dryness, states next to the fitted vapour line) raise
+// FaultKind::HsNotSolvable.
+void StateFromHS(double h, double s, double& x, double& p, double& t, double& v);
+
+// Iteration steps of the latest StateFromPH, StateFromPS or StateFromHS call of this thread:
+// the subcooled, superheated or wet iteration's step count, 0 when none ran (for tests
+// and diagnostics).
+int LastSolverSteps();
+
+// Step limits of the iterations; beyond them a NoConvergence fault is raised.
+inline constexpr int kSatTemperatureStepLimit = 20000;
+inline constexpr int kSubcooledStepLimit = 10000;
+inline constexpr int kSuperheatedStepLimit = 500;
+inline constexpr int kHsWetStepLimit = 1000;
+
+}  // namespace Module7

@@ -1,0 +1,51 @@
+// The calculation request: seven entry texts in, eighteen result texts (or one fault
+// message) out. Shared by the query window, the command line and the tests; keeps no state.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace Query {
+
+// The entry boxes in reading order: Combo1 pressure (MPa), Combo2 temperature (°C),
+// Combo3 enthalpy (kJ/kg), Combo4 entropy (kJ/(kg·K)), Combo5 dryness, Combo24 ambient
+// pressure (MPa), Combo25 ambient temperature (°C).
+inline constexpr int kEntryCount = 7;
+// The result boxes Combo6..Combo14 (liquid side) and Combo15..Combo23 (vapour side), each
+// side: pressure (MPa), temperature (°C), enthalpy (kJ/kg), entropy (kJ/(kg·K)), dryness or
+// temperature difference, specific volume (m³/kg), saturation pressure (MPa), saturation
+// temperature (°C), specific exergy (kJ/kg).
+inline constexpr int kResultCount = 18;
+
+using EntryTexts = std::array<std::string, kEntryCount>;
+
+// The chain of cases, in the order they are tried.
+enum class Case {
+    None,                 // no row of the chain matched: the entries are echoed
+    PressureAlone,        // 1: saturated water and steam at p
+    PressureTemperature,  // 2: single-phase state
+    PressureEnthalpy,     // 3
+    TemperatureAlone,     // 4: saturated water and steam at t
+    EnthalpyEntropy,      // 5
+    PressureDryness,      // 6: wet steam
+    PressureEntropy,      // 7
+};
+
+struct RequestResult {
+    bool ok = false;     // false: a fault; values and texts are empty, message says why
+    Case chosen = Case::None;
+    // Unrounded working values in display units (pressures in MPa), Combo6..Combo23 order.
+    std::array<double, kResultCount> values{};
+    // Rounded display texts (3 decimals, 5 for the specific volumes), same order.
+    std::array<std::string, kResultCount> texts{};
+    std::string message;  // on a fault: one message in Simplified Chinese
+};
+
+// Runs one request (LoadCoefficients, the chain of cases, the ambient state, the exergy
+// with T0 = t0 + 273.16 K, RoundTo).
+RequestResult Calculate(const EntryTexts& entries);
+
+// Number of decimals of each result box (3, or 5 for the specific volumes).
+int ResultDigits(int index);
+
+}  // namespace Query
