@@ -31,9 +31,32 @@ enum class Case {
     PressureEntropy,      // 7
 };
 
+// What stopped a request; every situation has its own message in the error catalogue.
+enum class FaultCode {
+    None,                       // the request gave results
+    BoxOutOfRange,              // a box holds a number beyond the double range
+    PressureTenfoldOverflow,    // a pressure box (MPa) overflows when turned into bar
+    SaturatedWaterByPressure,   // saturated water has no real value at the pressure (from about 19.74 MPa)
+    SaturatedWaterByTemperature,  // saturated water has no real value at the temperature (from about 364.6 °C)
+    SatTemperatureNotSettling,  // the saturation-temperature iteration does not settle at the pressure
+    SatPressureOverflow,        // the saturation pressure of the temperature leaves the double range
+    SubcooledNearSaturation,    // subcooled water too close to saturation at high pressure
+    SaturationLine,             // pressure and temperature exactly on the saturation line: dryness needed
+    HsNotSolvable,              // the (h, s) pair lies below or next to the saturated-vapour line
+    HsOutOfReach,               // the (h, s) pair lies above that line but beyond the h-s iteration's reach
+    SuperheatedNotSettling,     // the superheated iteration of the p-h or p-s case does not settle
+    ZeroPressure,               // division by zero at a pressure of 0
+    AbsoluteZero,               // division by zero at -273.15 °C
+    AmbientState,               // the ambient state cannot be computed
+    ExergyOverflow,             // the exergy leaves the double range
+    DisplayOverflow,            // a result too large for the display rounding
+    Other,                      // any other fault of a property routine
+};
+
 struct RequestResult {
     bool ok = false;     // false: a fault; values and texts are empty, message says why
     Case chosen = Case::None;
+    FaultCode code = FaultCode::None;
     // Unrounded working values in display units (pressures in MPa), Combo6..Combo23 order.
     std::array<double, kResultCount> values{};
     // Rounded display texts (3 decimals, 5 for the specific volumes), same order.
@@ -47,5 +70,9 @@ RequestResult Calculate(const EntryTexts& entries);
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).
 int ResultDigits(int index);
+
+// The first case of the chain whose condition holds for p (bar), t (°C), h (kJ/kg),
+// s (kJ/(kg·K)) and x (-), or Case::None.
+Case ChooseCase(double p, double t, double h, double s, double x);
 
 }  // namespace Query

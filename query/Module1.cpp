@@ -1,0 +1,140 @@
+#include "Module1.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace Module1 {
+
+namespace {
+
+constexpr std::array<double, 10> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                 1e5, 1e6, 1e7, 1e8, 1e9};
+
+double PowerOfTen(int digits) {
+    if (digits >= 0 && digits < static_cast<int>(kPowersOfTen.size())) return kPowersOfTen[digits];
+    return std::pow(10.0, digits);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Text of `value` by std::to_chars in the given form; never fails for a finite double in
+// a buffer of this size.
+template <typename... Format>
+std::string CharsOf(double value, Format... format) {
+    std::array<char, 400> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format...);
+    if (ec != std::errc()) return {};
+    return std::string(buffer.data(), end);
+}
+
+}  // namespace
+
+double RoundTo(double value, int digits) {
+    const double scale = PowerOfTen(digits);
+    const double m = value * scale;
+    if (!std::isfinite(m)) return m;
+    // From 2^53 on m has no fraction, so the result is the value itself; dividing k back
+    // would only add a rounding error (1e20 would show as 9.999999999999998E+19).
+    if (std::fabs(m) >= 9007199254740992.0) return value;
+    const double k = std::floor(m);
+    const double f = m - k;
+    // An exact half goes down: the display rule of the calculator, not banker's rounding.
+    return f > 0.5 ? (k + 1.0) / scale : k / scale;
+}
+
+std::string GeneralFormat(double value) {
+    if (value == 0.0) return "0";  // also -0
+    if (!std::isfinite(value)) return CharsOf(value);
+    if (std::fabs(value) >= 1e15) {
+        std::string text = CharsOf(value, std::chars_format::scientific);
+        for (char& c : text)
+            if (c == 'e') c = 'E';
+        return text;
+    }
+    return CharsOf(value, std::chars_format::fixed);
+}
+
+std::string ShortestText(double value) {
+    if (value == 0.0) return "0";
+    return CharsOf(value);
+}
+
+double LeadingNumber(std::string_view text, bool& overflow) {
+    overflow = false;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t mantissaStart = i;
+    std::size_t digits = 0;
+    bool point = false;
+    // Decimal exponent of the first non-zero digit (digit d at that place is worth d·10^lead),
+    // used only to tell overflow from underflow.
+    long long lead = 0;
+    bool nonZero = false;
+    long long integerDigits = 0;
+    long long fractionZeros = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            ++digits;
+            if (!nonZero && c != '0') {
+                nonZero = true;
+                lead = point ? -(fractionZeros + 1) : 0;
+            }
+            if (!point) {
+                if (nonZero) ++integerDigits;
+            } else if (!nonZero) {
+                ++fractionZeros;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return 0.0;
+    if (nonZero && integerDigits > 0) lead = integerDigits - 1;
+    std::size_t end = i;
+
+    // The exponent counts only when at least one digit follows its letter and sign.
+    long long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool expNegative = false;
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
+            expNegative = text[j] == '-';
+            ++j;
+        }
+        if (j < n && IsDigit(text[j])) {
+            for (; j < n && IsDigit(text[j]); ++j)
+                if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[j] - '0');
+            if (expNegative) exponent = -exponent;
+            end = j;
+        }
+    }
+
+    double value = 0.0;
+    const char* first = text.data() + mantissaStart;
+    const char* last = text.data() + end;
+    const auto ec = std::from_chars(first, last, value, std::chars_format::general).ec;
+    if (ec == std::errc::result_out_of_range) {
+        if (nonZero && lead + exponent > 0) {
+            overflow = true;
+        }
+        return 0.0;
+    }
+    if (ec != std::errc()) return 0.0;  // cannot happen for the scanned form
+    if (value == 0.0) return 0.0;
+    return negative ? -value : value;
+}
+
+}  // namespace Module1
