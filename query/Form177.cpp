@@ -1,0 +1,277 @@
+#include "Form177.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <vector>
+
+#include "Request.h"
+
+QPointer<Form177> Form177::loaded_;
+std::function<void()> Form177::farewell_;
+
+namespace {
+
+// The window was laid out in twips; at 96 dots per inch 15 twips make one pixel.
+constexpr int Px(int twips) { return twips / 15; }
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kTeal(0, 128, 128);
+const QColor kDarkRed(128, 0, 0);
+
+// A label with a font of its own; a null family keeps the window's font and colour.
+struct LabelSpec {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    const char* family;
+    double points;
+    QColor colour;
+    bool wraps;
+};
+
+const LabelSpec kWindowLabels[] = {
+    {"Label30", "Torvanel1.0版", 720, 360, 13695, 1575, "楷体_GB2312", 48, {}, false},
+    {"Label1", "先", 840, 2400, 1575, 1695, "楷体_GB2312", 72, kBlue, false},
+    {"Label2", "验", 840, 4320, 1575, 1815, "楷体_GB2312", 72, kBlue, false},
+    {"Label3", "证", 840, 6360, 1575, 1575, "楷体_GB2312", 72, kBlue, false},
+    {"Label31", "再", 12120, 2400, 1575, 1695, "楷体_GB2312", 72, kBlue, false},
+    {"Label32", "应", 12120, 4320, 1575, 1695, "楷体_GB2312", 72, kBlue, false},
+    {"Label33", "用", 12120, 6240, 1575, 1695, "楷体_GB2312", 72, kBlue, false},
+};
+
+const LabelSpec kFrameLabels[] = {
+    {"Label16", "已知热力参数", 1200, 360, 2175, 375, "宋体", 15.75, kRed, false},
+    {"Label17", "所求热力参数", 6240, 240, 1935, 375, "宋体", 15, kRed, false},
+    {"Label24", "过冷水 饱和水", 5760, 720, 1335, 735, "宋体", 15.75, kTeal, true},
+    {"Label25", "过热蒸汽饱和蒸汽", 7320, 720, 1335, 615, "宋体", 15, kDarkRed, true},
+    {"Label28", "备注：计算火用时用环境参数，如果不输", 4560, 5040, 4695, 375, "宋体", 12, kRed, false},
+    {"Label29", "入数值，则计算就按照-273.16K计算", 5040, 5400, 3855, 375, "宋体", 12, kRed, false},
+};
+
+// One row of a box column: its label in the window's font and the box or boxes beside it.
+struct RowSpec {
+    int top;
+    const char* label;
+    const char* caption;
+    int labelLeft, labelWidth, labelHeight;
+    int box;        // known column, or the liquid side
+    int vapourBox;  // 0 in the known column
+};
+
+constexpr int kKnownBoxLeft = 2160;
+constexpr int kLiquidBoxLeft = 5640;
+constexpr int kVapourBoxLeft = 7320;
+constexpr int kBoxWidth = 1335;
+constexpr int kBoxHeight = 300;
+
+const RowSpec kRows[] = {
+    {1440, "Label7", "压力(MPa)", 840, 1215, 255, 1, 0},
+    {1800, "Label8", "温度（度）", 840, 1215, 255, 2, 0},
+    {2160, "Label9", "比焓(kJ/kg)", 840, 1215, 255, 3, 0},
+    {2520, "Label10", "比熵(kJ/kg K)", 840, 1215, 255, 4, 0},
+    {2880, "Label11", "干度（温差）", 840, 1215, 255, 5, 0},
+    {3240, "Label27", "环境压力（MPa)", 600, 1335, 255, 24, 0},
+    {3600, "Label26", "环境温度（度）", 600, 1455, 375, 25, 0},
+    {1440, "Label18", "压力(MPa)", 4320, 1215, 255, 6, 15},
+    {1800, "Label19", "温度(度)", 4320, 735, 255, 7, 16},
+    {2160, "Label20", "比焓(kJ/kg)", 4320, 1215, 255, 8, 17},
+    {2520, "Label21", "比熵(kJ/kg K)", 4320, 1215, 255, 9, 18},
+    {2880, "Label22", "干度（温差）", 4320, 1215, 255, 10, 19},
+    {3240, "Label23", "比容(m^3/kg)", 4320, 1215, 255, 11, 20},
+    {3600, "Label12", "饱和压力(MPa)", 4320, 1215, 255, 12, 21},
+    {3960, "Label13", "饱和温度（度）", 4320, 1335, 255, 13, 22},
+    {4320, "Label14", "火用 e (kJ/kg)", 4200, 1455, 375, 14, 23},
+};
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    double points;
+    void (Form177::*click)();
+};
+
+const ButtonSpec kButtons[] = {
+    {"Command4", "计   算", 960, 4680, 2655, 375, 12, &Form177::Command4_Click},
+    {"Command5", "返  回", 960, 5400, 1095, 375, 10.5, &Form177::Command5_Click},
+    {"Command6", "退  出", 2520, 5400, 1095, 375, 10.5, &Form177::Command6_Click},
+};
+
+// Keyboard focus order; the wrap from the last box back to Combo1 is Qt's own.
+constexpr int kTabBoxesBeforeButtons[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr int kTabBoxesAfterButtons[] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+
+// The request reads the known quantities in this order.
+constexpr int kEntryBoxes[Query::kEntryCount] = {1, 2, 3, 4, 5, 24, 25};
+constexpr int kFirstResultBox = 6;
+
+QFont FontOf(const char* family, double points) {
+    QFont font(QString::fromUtf8(family));
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);  // labels here are opaque
+    return label;
+}
+
+void MakeLabel(QWidget* parent, const LabelSpec& spec) {
+    QLabel* label = MakeLabel(parent, spec.name, spec.caption,
+                              Twips(spec.left, spec.top, spec.width, spec.height));
+    label->setFont(FontOf(spec.family, spec.points));
+    label->setWordWrap(spec.wraps);
+    if (spec.colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, spec.colour);
+        label->setPalette(palette);
+    }
+}
+
+}  // namespace
+
+Form177* Form177::Load() {
+    if (!loaded_) loaded_ = new Form177;
+    return loaded_;
+}
+
+Form177* Form177::Loaded() { return loaded_; }
+
+void Form177::Unload() {
+    Form177* form = loaded_;
+    if (!form) return;
+    loaded_ = nullptr;
+    form->hide();
+    form->deleteLater();
+}
+
+void Form177::SetFarewell(std::function<void()> showFarewell) { farewell_ = std::move(showFarewell); }
+
+Form177::Form177() {
+    setObjectName(QStringLiteral("Form177"));
+    setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close control unloads the window
+    setWindowTitle(QStringLiteral("计算结果"));
+    setFont(FontOf("宋体", 9));
+    resize(Px(14400), Px(8685));
+    setWindowState(Qt::WindowMaximized);
+    BuildControls();
+    Form_Load();
+    combo_[1]->setFocus();
+}
+
+Form177::~Form177() {
+    if (loaded_ == this) loaded_ = nullptr;
+}
+
+void Form177::BuildControls() {
+    for (const LabelSpec& spec : kWindowLabels) MakeLabel(this, spec);
+
+    auto* frame = new QGroupBox(QStringLiteral("计算结果"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    frame->setGeometry(Twips(2640, 1920, 9255, 6495));
+    // An etched box in the window's own colour, so that the opaque labels inside do not
+    // stand out as patches against a shaded frame as Fusion draws it. Only the frame takes
+    // this style; the controls inside keep the application's.
+    if (QStyle* etched = QStyleFactory::create(QStringLiteral("Windows"))) {
+        etched->setParent(frame);
+        frame->setStyle(etched);
+    }
+
+    for (const LabelSpec& spec : kFrameLabels) MakeLabel(frame, spec);
+
+    auto makeBox = [&](int n, int left, int top, const QString& accessibleName) {
+        auto* box = new QComboBox(frame);
+        box->setObjectName(QStringLiteral("Combo%1").arg(n));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);  // Enter must not grow the empty list
+        box->setGeometry(Twips(left, top, kBoxWidth, kBoxHeight));
+        box->setAccessibleName(accessibleName);
+        combo_[n] = box;
+    };
+    const QString liquid = QStringLiteral("过冷水 饱和水 ");
+    const QString vapour = QStringLiteral("过热蒸汽饱和蒸汽 ");
+    for (const RowSpec& row : kRows) {
+        MakeLabel(frame, row.label, row.caption,
+                  Twips(row.labelLeft, row.top, row.labelWidth, row.labelHeight));
+        const QString caption = QString::fromUtf8(row.caption);
+        if (row.vapourBox == 0) {
+            makeBox(row.box, kKnownBoxLeft, row.top, caption);
+        } else {
+            makeBox(row.box, kLiquidBoxLeft, row.top, liquid + caption);
+            makeBox(row.vapourBox, kVapourBoxLeft, row.top, vapour + caption);
+        }
+    }
+
+    std::vector<QWidget*> tabOrder;
+    for (int n : kTabBoxesBeforeButtons) tabOrder.push_back(combo_[n]);
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(spec.caption), frame);
+        button->setObjectName(QString::fromUtf8(spec.name));
+        button->setGeometry(Twips(spec.left, spec.top, spec.width, spec.height));
+        button->setFont(FontOf("宋体", spec.points));
+        button->setAutoDefault(false);  // Enter and Esc do nothing special here
+        connect(button, &QPushButton::clicked, this, spec.click);
+        tabOrder.push_back(button);
+    }
+    for (int n : kTabBoxesAfterButtons) tabOrder.push_back(combo_[n]);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+QComboBox* Form177::Combo(int n) const { return n >= 1 && n <= 25 ? combo_[n] : nullptr; }
+
+void Form177::Form_Load() {
+    for (int n = 1; n <= 25; ++n) combo_[n]->setEditText(QString());
+}
+
+void Form177::Command4_Click() {
+    Query::EntryTexts entries;
+    for (int i = 0; i < Query::kEntryCount; ++i)
+        entries[i] = combo_[kEntryBoxes[i]]->currentText().toStdString();
+
+    const Query::RequestResult result = Query::Calculate(entries);
+
+    // On a fault every result box is emptied, so no earlier result stands beside new input.
+    for (int i = 0; i < Query::kResultCount; ++i) {
+        combo_[kFirstResultBox + i]->setEditText(
+            result.ok ? QString::fromStdString(result.texts[i]) : QString());
+    }
+    if (!result.ok) ShowFault(QString::fromStdString(result.message));
+}
+
+void Form177::ShowFault(const QString& message) {
+    if (faultBox_) faultBox_->close();
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Torvanel"), message,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("FaultMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    faultBox_ = box;
+    box->open();  // window-modal but not blocking: the click handler returns at once
+}
+
+void Form177::Command5_Click() {
+    Unload();
+    Form177* form = Load();
+    form->setWindowTitle(QStringLiteral("热力参数查询"));
+    form->show();
+}
+
+void Form177::Command6_Click() {
+    Unload();
+    if (farewell_) farewell_();
+}

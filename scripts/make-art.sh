@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Redraws the splash picture and the icon (shell/art/waterfall.jpg, shell/art/torvanel.png)
+# from shell/tools/MakeArt.cpp. Both are committed; rerun only when the drawing changes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build/art}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANEL_BENCH=OFF -DTORVANEL_TESTS=OFF >/dev/null
+cmake --build "$build" --target torvanel_make_art
+QT_QPA_PLATFORM=offscreen "$build/shell/torvanel_make_art" shell/art
