@@ -12,6 +12,8 @@
 // Single-threaded: the coefficient storage is shared, module-level state.
 #pragma once
 
+#include <array>
+
 #include "Fault.h"
 
 namespace Module7 {
@@ -21,18 +23,23 @@ namespace Module7 {
 // SatK[1] is 0 and SatK[v + 1] is k_v, WaterA[v + 1] is A_v, SteamB[mu][lambda] is
 // B_mu,lambda, SteamX[mu - 5][lambda] is x_mu,lambda. The storage starts out filled with
 // the IFC-67 values; LoadCoefficients writes the same values again.
-inline double SatK[1 + 10];          // 0, k1..k9
-inline double WaterA[1 + 23];        // A0..A22
-inline double WaterSmallA[1 + 12];   // a1..a12
-inline double SteamB0v[1 + 5];       // B01..B05
-inline double SteamB9v[1 + 7];       // B90..B96
-inline double SteamB[1 + 8][1 + 3];  // B mu lambda
-inline double SteamZ[1 + 8][1 + 3];  // z mu lambda (whole numbers)
-inline double SteamX[1 + 3][1 + 3];  // x mu lambda, mu = 6..8 at slots 1..3
-inline double SteamSmallB[1 + 3][1 + 3];  // b mu lambda, mu = 6..8 at slots 1..3
-inline double L0, L1, L2;            // limit line: betaL = L0 + L1*theta + L2*theta^2
-inline double b;                     // X = exp(b * (1 - theta))
-inline double B0, I1;
+template <int N>
+using Slots = std::array<double, 1 + N>;
+template <int M, int N>
+using Slots2 = std::array<std::array<double, 1 + N>, 1 + M>;
+
+extern Slots<10> SatK;              // 0, k1..k9
+extern Slots<23> WaterA;            // A0..A22
+extern Slots<12> WaterSmallA;       // a1..a12
+extern Slots<5> SteamB0v;           // B01..B05
+extern Slots<7> SteamB9v;           // B90..B96
+extern Slots2<8, 3> SteamB;         // B mu lambda
+extern Slots2<8, 3> SteamZ;         // z mu lambda (whole numbers)
+extern Slots2<3, 3> SteamX;         // x mu lambda, mu = 6..8 at slots 1..3
+extern Slots2<3, 3> SteamSmallB;    // b mu lambda, mu = 6..8 at slots 1..3
+extern double L0, L1, L2;           // limit line: betaL = L0 + L1*theta + L2*theta^2
+extern double b;                    // X = exp(b * (1 - theta))
+extern double B0, I1;
 
 // Writes every coefficient slot and scalar with its IFC-67 value.
 void LoadCoefficients();

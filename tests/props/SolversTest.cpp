@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "Module7.h"
+#include "Shown.h"
+
+using namespace Module7;
+using testing_support::Shown;
+
+namespace {
+const char* kKeep = nullptr;  // reference column not given
+
+void ExpectShown(double value, const char* ref, const std::string& where) {
+    if (ref) {
+        EXPECT_TRUE(Shown(value, ref)) << where;
+    }
+}
+}  // namespace
+
+TEST(StateFromPT, RegionAndTemperatureDifference) {
+    struct Case { double p, t; const char* x; bool vapour; } cases[] = {
+        {10, 300, "120.115568", true},
+        {10, 180, "1.115568", true},   // superheat below 1 K reported as 1 + superheat
+        {1, 100, "1.368365", true},
+        {10, 179, "-0.884432", false},
+    };
+    for (const auto& c : cases) {
+        double x, v, h, s, rv, rh, rs;
+        StateFromPT(c.p, c.t, x, v, h, s);
+        EXPECT_TRUE(Shown(x, c.x)) << c.p << " " << c.t;
+        (c.vapour ? SteamProps : WaterProps)(c.p, c.t, rv, rh, rs);
+        EXPECT_EQ(v, rv);
+        EXPECT_EQ(h, rh);
+        EXPECT_EQ(s, rs);
+    }
+}
+
+TEST(StateFromPT, SuperheatOfExactlyOneKelvinReportsOne) {
+    const double ts = SatTemperature(10);
+    double x, v, h, s;
+    StateFromPT(10, ts + 1, x, v, h, s);
+    EXPECT_NEAR(x, 1.0, 1e-12);
+    EXPECT_LT(x, 1.5);
+}
+
+TEST(StateFromPT, ExactlyOnTheSaturationLineIsASaturationStateFault) {
+    const double ts = SatTemperature(10);
+    double x = 5, v = -1, h = -1, s = -1;
+    try {
+        StateFromPT(10, ts, x, v, h, s);
+        FAIL() << "t = ts needs a dryness";
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.kind, FaultKind::SaturationState);
+        EXPECT_EQ(f.routine, "StateFromPT");
+    }
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(h, -1);
+    EXPECT_EQ(s, -1);
+}
+
+TEST(WetStateFromPX, MixesTheSaturatedStatesAlongOneLine) {
+    double t, v, h, s, v1, h1, s1, v2, h2, s2;
+    const double ts = SatTemperature(10);
+    WaterProps(10, ts, v1, h1, s1);
+    SteamProps(10, ts, v2, h2, s2);
+
+    WetStateFromPX(10, 0, t, v, h, s);
+    EXPECT_EQ(t, ts);
+    EXPECT_EQ(v, v1);
+    EXPECT_EQ(h, h1);
+    EXPECT_EQ(s, s1);
+
+    WetStateFromPX(10, 1, t, v, h, s);
+    EXPECT_TRUE(Shown(t, "179.884432"));
+    EXPECT_TRUE(Shown(v, "0.194293"));
+    EXPECT_TRUE(Shown(h, "2776.167"));
+    EXPECT_TRUE(Shown(s, "6.582811"));
+
+    WetStateFromPX(10, 0.5, t, v, h, s);
+    EXPECT_NEAR(h, (h1 + h2) / 2, 1e-9);
+    EXPECT_NEAR(v, (v1 + v2) / 2, 1e-12);
+
+    for (double x : {1.2, -0.1}) {  // extrapolated, no fault
+        WetStateFromPX(10, x, t, v, h, s);
+        EXPECT_NEAR(h, h1 + (h2 - h1) * x, 1e-9) << x;
+    }
+}
+
+TEST(StateFromPH, ReferenceStates) {
+    struct Case { double p, h; const char *t, *x, *s; int steps; } cases[] = {
+        {10, 3051.2, "299.560", "119.676", "7.1235", 4},
+        {1, 2676.5, "100.157", "1.526", kKeep, -1},
+        {10, 2000, "179.884", "0.6145", kKeep, 0},
+        {10, 500, "118.990", "-60.894", kKeep, 4},
+    };
+    for (const auto& c : cases) {
+        double x, t, v, s;
+        StateFromPH(c.p, c.h, x, t, v, s);
+        const std::string where = std::to_string(c.p) + " bar, " + std::to_string(c.h);
+        ExpectShown(t, c.t, where);
+        ExpectShown(x, c.x, where);
+        ExpectShown(s, c.s, where);
+        if (c.steps >= 0) {
+            EXPECT_EQ(LastSolverSteps(), c.steps) << where;
+        }
+    }
+}
+
+TEST(StateFromPS, ReferenceStates) {
+    struct Case { double p, s; const char *t, *x, *h; int steps; } cases[] = {
+        {10, 7.1229, "299.401", "119.517", "3050.858", 4},
+        {1, 7.3625, "100.125", "1.493", kKeep, -1},
+        {1, 7.37, "101.510", "1.878", kKeep, -1},
+        {10, 5.0, "179.884", "0.64388", "2059.104", 0},
+        {10, 1.5, "117.517", "-62.367", kKeep, 5},
+    };
+    for (const auto& c : cases) {
+        double x, t, v, h;
+        StateFromPS(c.p, c.s, x, t, v, h);
+        const std::string where = std::to_string(c.p) + " bar, " + std::to_string(c.s);
+        ExpectShown(t, c.t, where);
+        ExpectShown(x, c.x, where);
+        ExpectShown(h, c.h, where);
+        if (c.steps >= 0) {
+            EXPECT_EQ(LastSolverSteps(), c.steps) << where;
+        }
+    }
+}
+
+TEST(InverseSolvers, SaturatedBoundsAreWetSteam) {
+    const double ts = SatTemperature(10);
+    double v1, h1, s1, v2, h2, s2;
+    WaterProps(10, ts, v1, h1, s1);
+    SteamProps(10, ts, v2, h2, s2);
+    double x, t, v, s, h;
+    StateFromPH(10, h1, x, t, v, s);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(v, v1);
+    EXPECT_EQ(s, s1);
+    StateFromPH(10, h2, x, t, v, s);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(t, ts);
+    StateFromPS(10, s1, x, t, v, h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(h, h1);
+    StateFromPS(10, s2, x, t, v, h);
+    EXPECT_EQ(x, 1);
+    // Just above the vapour line the steering relation falls below saturation: the first
+    // step stops at the saturated vapour.
+    StateFromPH(10, h2 + 0.0005, x, t, v, s);
+    EXPECT_EQ(t, ts);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(v, v2);
+    EXPECT_EQ(LastSolverSteps(), 1);
+    StateFromPS(10, s2 + 4e-8, x, t, v, h);
+    EXPECT_EQ(t, ts);
+    EXPECT_EQ(h, h2);
+    EXPECT_EQ(LastSolverSteps(), 1);
+}
+
+TEST(StateFromHS, ReferenceStates) {
+    struct Case { double h, s; const char *p, *t, *x, *v; int steps; } cases[] = {
+        {3051.2, 7.1229, "10.0133", "299.577", "119.634", "0.25741", 12},
+        {2875.3, 7.8343, "1.00114", "199.974", kKeep, kKeep, 7},
+        {2000, 5.0, "6.18885", "160.052", "0.63635", kKeep, 15},
+        {2500, 6.5, kKeep, "128.376", "0.90006", kKeep, -1},
+    };
+    for (const auto& c : cases) {
+        double x, p, t, v;
+        StateFromHS(c.h, c.s, x, p, t, v);
+        const std::string where = std::to_string(c.h) + ", " + std::to_string(c.s);
+        ExpectShown(p, c.p, where);
+        ExpectShown(t, c.t, where);
+        ExpectShown(x, c.x, where);
+        ExpectShown(v, c.v, where);
+        if (c.steps >= 0) {
+            EXPECT_EQ(LastSolverSteps(), c.steps) << where;
+        }
+    }
+}
+
+TEST(StateFromHS, PairsItCannotSolveAreRecognisable) {
+    struct Case { double h, s; FaultKind cause; } cases[] = {
+        {1000, 2.6, FaultKind::InvalidOperation},  // subcooled water: tau < 0 in the first step
+        {2583.9, 8.1488, FaultKind::NoConvergence},  // next to the fitted vapour line
+        {300, 1.0, FaultKind::InvalidOperation},      // square root of a negative argument
+    };
+    for (const auto& c : cases) {
+        double x, p, t, v;
+        try {
+            StateFromHS(c.h, c.s, x, p, t, v);
+            ADD_FAILURE() << c.h << ", " << c.s << " solved";
+        } catch (const Fault& f) {
+            EXPECT_EQ(f.kind, FaultKind::HsNotSolvable) << f.what();
+            EXPECT_EQ(f.cause, c.cause) << f.what();
+            EXPECT_EQ(f.Input("h"), c.h);
+            EXPECT_EQ(f.Input("s"), c.s);
+        }
+    }
+}
+
+TEST(SolverFaults, ReachTheCallerWithTheirOrigin) {
+    double a, b2, c, d;
+    struct Case { std::function<void()> call; FaultKind kind; const char* routine; const char* via; } cases[] = {
+        {[&] { StateFromPH(197.5, 1000, a, b2, c, d); }, FaultKind::InvalidOperation, "WaterProps", "StateFromPH"},
+        {[&] { StateFromPS(197.5, 3, a, b2, c, d); }, FaultKind::InvalidOperation, "WaterProps", "StateFromPS"},
+        {[&] { WetStateFromPX(200, 0.5, a, b2, c, d); }, FaultKind::InvalidOperation, "WaterProps", "WetStateFromPX"},
+        {[&] { StateFromPT(0, 100, a, b2, c, d); }, FaultKind::DivisionByZero, "SatTemperature", "StateFromPT"},
+        {[&] { StateFromPT(1300, 500, a, b2, c, d); }, FaultKind::NoConvergence, "SatTemperature", "StateFromPT"},
+        {[&] { StateFromPT(10, -273.15, a, b2, c, d); }, FaultKind::DivisionByZero, "WaterProps", "StateFromPT"},
+        {[&] { WetStateFromPX(10, 1e308, a, b2, c, d); }, FaultKind::Overflow, "WetStateFromPX", "WetStateFromPX"},
+    };
+    for (const auto& k : cases) {
+        try {
+            k.call();
+            ADD_FAILURE() << "no fault via " << k.via;
+        } catch (const Fault& f) {
+            EXPECT_EQ(f.kind, k.kind) << f.what();
+            EXPECT_EQ(f.routine, k.routine) << f.what();
+            EXPECT_TRUE(f.Involves(k.via)) << f.what();
+        }
+    }
+}
+
+TEST(SolverFaults, SubcooledIterationNearSaturationAtHighPressureStops) {
+    // The fixed subcooled step diverges where the specific heat exceeds about twice
+    // 4.1868 kJ/(kg K): the call must end in a fault, not loop.
+    const double ts = SatTemperature(150);
+    double v1, h1, s1;
+    WaterProps(150, ts, v1, h1, s1);
+    double x, t, v, s;
+    StateFromPH(150, 0.99 * h1, x, t, v, s);  // settles, slowly
+    EXPECT_GT(LastSolverSteps(), 100);
+    EXPECT_THROW(StateFromPH(150, 0.999 * h1, x, t, v, s), Fault);
+
+    const double ts180 = SatTemperature(180);
+    WaterProps(180, ts180, v1, h1, s1);
+    double h;
+    EXPECT_THROW(StateFromPS(180, 0.999 * s1, x, t, v, h), Fault);
+}
+
+// Round trips: the inverse solver must give back the temperature from which the known
+// quantity was computed, and its own result must reproduce that quantity.
+TEST(RoundTrip, PressureAndEnthalpyOrEntropyOverAGrid) {
+    for (double p : {0.01, 0.1, 1.0, 5.0, 10.0, 22.12, 50.0, 100.0, 150.0, 190.0}) {
+        const double ts = SatTemperature(p);
+        auto check = [&](double t, bool vapour) {
+            double v, h, s;
+            (vapour ? SteamProps : WaterProps)(p, t, v, h, s);
+            double x, T, V, S, H;
+            StateFromPH(p, h, x, T, V, S);
+            EXPECT_NEAR(T, t, 2e-3) << "PH " << p << " bar " << t << " °C";
+            EXPECT_EQ(x < 0, !vapour);
+            StateFromPS(p, s, x, T, V, H);
+            EXPECT_NEAR(T, t, 2e-3) << "PS " << p << " bar " << t << " °C";
+            EXPECT_NEAR(H, h, 2e-3) << "PS " << p << " bar " << t << " °C";
+        };
+        for (int i = 0; i < 20; ++i) check(1 + (ts - 10) * i / 20.0, false);
+        for (int i = 0; i <= 20; ++i) check(ts + 0.5 + (800 - ts) * i / 20.0, true);
+    }
+}
+
+TEST(RoundTrip, EnthalpyAndEntropyOnSuperheatedStates) {
+    // Well clear of the fitted vapour line, which follows the saturated vapour only to a
+    // few kJ/kg.
+    for (double p : {0.01, 0.1, 1.0, 10.0, 50.0, 100.0, 150.0}) {
+        const double ts = SatTemperature(p);
+        for (double t = ts + 30; t <= 800; t += 40) {
+            double v, h, s, x, P, T, V;
+            SteamProps(p, t, v, h, s);
+            StateFromHS(h, s, x, P, T, V);
+            EXPECT_NEAR(T, t, 0.01) << p << " bar " << t << " °C";
+            EXPECT_NEAR(P / p, 1.0, 1e-4) << p << " bar " << t << " °C";
+            double v2, h2, s2;
+            SteamProps(P, T, v2, h2, s2);
+            EXPECT_LT(std::fabs(h2 - h), 0.0005);
+            EXPECT_LT(std::fabs(s2 - s), 1e-6);
+            EXPECT_EQ(V, v2);
+        }
+    }
+}
