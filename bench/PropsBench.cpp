@@ -140,19 +140,46 @@ void BM_StateFromPS(benchmark::State& state) {
 }
 BENCHMARK(BM_StateFromPS)->Arg(0)->Arg(1)->Arg(2);
 
+// The superheated states of the spread that StateFromHS solves (next to the saturation
+// line at 150 bar and above its fitted vapour line does not settle).
+std::vector<Known> SolvableHs() {
+    std::vector<Known> out;
+    for (const auto& k : KnownStates(2)) {
+        double x, p, t, v;
+        try {
+            StateFromHS(k.h, k.s, x, p, t, v);
+            out.push_back(k);
+        } catch (const Fault&) {
+        }
+    }
+    return out;
+}
+
 // StateFromHS per state of the spread, so that the median over the spread can be read off.
 void BM_StateFromHS(benchmark::State& state) {
-    const int region = static_cast<int>(state.range(0));
-    const auto known = KnownStates(region);
-    const auto& k = known[static_cast<size_t>(state.range(1)) % known.size()];
+    static const auto known = SolvableHs();
+    const auto& k = known[static_cast<size_t>(state.range(0))];
     for (auto _ : state) {
         double x, p, t, v;
         StateFromHS(k.h, k.s, x, p, t, v);
         benchmark::DoNotOptimize(x + p + t + v);
     }
-    state.SetLabel(std::string(RegionName(region)) + " p=" + std::to_string(k.p));
+    state.SetLabel("superheated p=" + std::to_string(k.p) + " steps=" + std::to_string(LastSolverSteps()));
 }
-BENCHMARK(BM_StateFromHS)->ArgsProduct({{2}, benchmark::CreateDenseRange(0, 39, 1)});
-BENCHMARK(BM_StateFromHS)->ArgsProduct({{1}, {3, 4, 5, 6}});
+BENCHMARK(BM_StateFromHS)->DenseRange(0, static_cast<int>(SolvableHs().size()) - 1);
+
+void BM_StateFromHSWet(benchmark::State& state) {
+    const auto known = KnownStates(1);
+    size_t i = 3;  // 10 bar and up: below, a dryness of 0.7 lies above the fitted vapour line
+    for (auto _ : state) {
+        double x, p, t, v;
+        const auto& k = known[i];
+        i = i + 1 < known.size() ? i + 1 : 3;
+        StateFromHS(k.h, k.s, x, p, t, v);
+        benchmark::DoNotOptimize(x + p + t + v);
+    }
+    state.SetLabel("wet");
+}
+BENCHMARK(BM_StateFromHSWet);
 
 }  // namespace

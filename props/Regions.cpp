@@ -117,44 +117,44 @@ void SteamProps(double p, double t, double& v, double& h, double& s) {
     const double betaL = L0 + L1 * theta + L2 * theta * theta;
     const double betaLp = L1 + 2.0 * L2 * theta;
 
-    // X^z of every cell, shared by volume, enthalpy and entropy. The exponents are whole
-    // numbers below 64: each power is a product of the binary powers X^1 .. X^32, taken
-    // without branches so that the cells pipeline. Cells of absent terms (coefficient 0)
-    // add exactly nothing and are skipped.
-    double X2[6];
-    X2[0] = X;
-    for (int k = 1; k < 6; ++k) X2[k] = X2[k - 1] * X2[k - 1];
-    auto powX = [&X2](double exponent) {
-        const unsigned z = static_cast<unsigned>(exponent);
-        double r0 = (z & 1u) ? X2[0] : 1.0, r1 = (z & 2u) ? X2[1] : 1.0;
-        double r2 = (z & 4u) ? X2[2] : 1.0, r3 = (z & 8u) ? X2[3] : 1.0;
-        double r4 = (z & 16u) ? X2[4] : 1.0, r5 = (z & 32u) ? X2[5] : 1.0;
-        return (r0 * r1) * (r2 * r3) * (r4 * r5);
+    // The exponents z and x are whole numbers below 64: X^n = lo[n % 8] * hi[n / 8], from
+    // two short tables instead of a chain of multiplications for every cell.
+    double lo[8], hi[8];
+    lo[0] = hi[0] = 1.0;
+    for (int k = 1; k < 8; ++k) lo[k] = lo[k - 1] * X;
+    const double X8 = lo[7] * X;
+    for (int k = 1; k < 8; ++k) hi[k] = hi[k - 1] * X8;
+    auto powX = [&lo, &hi](double exponent) {
+        const unsigned n = static_cast<unsigned>(exponent) & 63u;
+        return lo[n & 7u] * hi[n >> 3];
     };
-    double Xz[9][4] = {};
-    double C[9];
+
+    // Per order mu: C = sum B X^z (the volume sum) and Cz = sum z B X^z, from which the
+    // enthalpy and entropy sums of the same order follow (sum B (1 + z b theta) X^z is
+    // C + b theta Cz, sum z b B X^z is b Cz).
+    double C[9], Cz[9];
     for (int mu = 1; mu <= 8; ++mu) {
-        C[mu] = 0.0;
+        double c = 0.0, cz = 0.0;
         for (int lam = 1; lam <= 3; ++lam) {
-            if (SteamB[mu][lam] == 0.0) continue;
-            Xz[mu][lam] = powX(SteamZ[mu][lam]);
-            C[mu] += SteamB[mu][lam] * Xz[mu][lam];
+            const double term = SteamB[mu][lam] * powX(SteamZ[mu][lam]);
+            c += term;
+            cz += SteamZ[mu][lam] * term;
         }
+        C[mu] = c;
+        Cz[mu] = cz;
     }
     double D[9], E[9];
     for (int mu = 6; mu <= 8; ++mu) {
-        D[mu] = 0.0;
-        E[mu] = 0.0;
+        double d = 0.0, e = 0.0;
         for (int lam = 1; lam <= 3; ++lam) {
-            const double coef = SteamSmallB[mu - 5][lam];
-            if (coef == 0.0) continue;
-            const double xx = powX(SteamX[mu - 5][lam]);
-            D[mu] += coef * xx;
-            E[mu] += SteamX[mu - 5][lam] * coef * xx;
+            const double term = SteamSmallB[mu - 5][lam] * powX(SteamX[mu - 5][lam]);
+            d += term;
+            e += SteamX[mu - 5][lam] * term;
         }
+        D[mu] = d;
+        E[mu] = e;
     }
-    // beta^k for k = 0..6
-    double bp[7];
+    double bp[7];  // beta^k
     bp[0] = 1.0;
     for (int k = 1; k <= 6; ++k) bp[k] = bp[k - 1] * beta;
 
@@ -163,7 +163,10 @@ void SteamProps(double p, double t, double& v, double& h, double& s) {
     double ratio10 = 0.0;
     if (limitLine) {
         if (betaL == 0.0) Fail(FaultKind::DivisionByZero, kName, p, t, "limit-line pressure is zero");
-        ratio10 = IntPow(beta / betaL, 10);
+        const double r = beta / betaL;
+        const double r2 = r * r;
+        const double r4 = r2 * r2;
+        ratio10 = r4 * r4 * r2;
     }
 
     // Specific volume.
@@ -187,37 +190,26 @@ void SteamProps(double p, double t, double& v, double& h, double& s) {
     if (!std::isfinite(vNew)) NonFinite(kName, p, t, "specific volume out of the double range");
     v = vNew;
 
-    // Q(mu) = 1/beta^(mu-2) + D(mu), used by enthalpy and entropy alike.
-    double Q[9] = {};
+    // Orders 6 to 8 of enthalpy and entropy: with Q = 1/beta^(mu-2) + D, the inner sums
+    // are C + b theta Cz - b theta (E/Q) C and Cz - (E/Q) C.
+    const double bTheta = b * theta;
+    double H2 = 0.0, G2sum = 0.0;
     if (highOrders) {
         for (int mu = 6; mu <= 8; ++mu) {
-            Q[mu] = 1.0 / bp[mu - 2] + D[mu];
-            if (Q[mu] == 0.0) Fail(FaultKind::DivisionByZero, kName, p, t, "a denominator of orders 6 to 8 is zero");
+            const double Q = 1.0 / bp[mu - 2] + D[mu];
+            if (Q == 0.0) Fail(FaultKind::DivisionByZero, kName, p, t, "a denominator of orders 6 to 8 is zero");
+            const double eq = E[mu] / Q;
+            H2 += (1.0 / Q) * (C[mu] + bTheta * Cz[mu] - bTheta * eq * C[mu]);
+            G2sum += (1.0 / Q) * (Cz[mu] - eq * C[mu]);
         }
     }
-    const double bTheta = b * theta;
     const double lineTerm = limitLine ? 10.0 * betaLp / betaL : 0.0;
 
     // Specific enthalpy.
     double H0 = 0.0;
     for (int nu = 5; nu >= 1; --nu) H0 = (nu - 2) * SteamB0v[nu] + theta * H0;
     double H1 = 0.0;
-    for (int mu = 1; mu <= 5; ++mu) {
-        double inner = 0.0;
-        for (int lam = 1; lam <= 3; ++lam)
-            inner += SteamB[mu][lam] * (1.0 + SteamZ[mu][lam] * bTheta) * Xz[mu][lam];
-        H1 += bp[mu] * inner;
-    }
-    double H2 = 0.0;
-    if (highOrders) {
-        for (int mu = 6; mu <= 8; ++mu) {
-            double inner = 0.0;
-            for (int lam = 1; lam <= 3; ++lam)
-                inner += SteamB[mu][lam] * Xz[mu][lam] *
-                         (1.0 + SteamZ[mu][lam] * bTheta - bTheta * E[mu] / Q[mu]);
-            H2 += (1.0 / Q[mu]) * inner;
-        }
-    }
+    for (int mu = 1; mu <= 5; ++mu) H1 += bp[mu] * (C[mu] + bTheta * Cz[mu]);
     double H9 = 0.0;
     if (limitLine) {
         double sum = 0.0;
@@ -236,22 +228,8 @@ void SteamProps(double p, double t, double& v, double& h, double& s) {
     for (int nu = 5; nu >= 1; --nu) G0 = (nu - 1) * SteamB0v[nu] + theta * G0;
     G0 = G0 / theta;
     double G1 = 0.0;
-    for (int mu = 1; mu <= 5; ++mu) {
-        double inner = 0.0;
-        for (int lam = 1; lam <= 3; ++lam) inner += SteamZ[mu][lam] * b * SteamB[mu][lam] * Xz[mu][lam];
-        G1 += bp[mu] * inner;
-    }
-    double G2 = 0.0;
-    if (highOrders) {
-        double outer = 0.0;
-        for (int mu = 6; mu <= 8; ++mu) {
-            double inner = 0.0;
-            for (int lam = 1; lam <= 3; ++lam)
-                inner += SteamB[mu][lam] * Xz[mu][lam] * (SteamZ[mu][lam] - E[mu] / Q[mu]);
-            outer += (1.0 / Q[mu]) * inner;
-        }
-        G2 = b * outer;
-    }
+    for (int mu = 1; mu <= 5; ++mu) G1 += bp[mu] * (b * Cz[mu]);
+    const double G2 = b * G2sum;
     double G9 = 0.0;
     if (limitLine) {
         double sum = 0.0;
