@@ -169,12 +169,17 @@ void BM_StateFromHS(benchmark::State& state) {
 BENCHMARK(BM_StateFromHS)->DenseRange(0, static_cast<int>(SolvableHs().size()) - 1);
 
 void BM_StateFromHSWet(benchmark::State& state) {
-    const auto known = KnownStates(1);
-    size_t i = 3;  // 10 bar and up: below, a dryness of 0.7 lies above the fitted vapour line
+    // Dryness 0.9: lower dryness lies above the fitted vapour line at high pressure.
+    std::vector<Known> known;
+    for (double p : {0.1, 1.0, 10.0, 100.0}) {
+        double t, v, h, s;
+        WetStateFromPX(p, 0.9, t, v, h, s);
+        known.push_back({p, h, s});
+    }
+    size_t i = 0;
     for (auto _ : state) {
         double x, p, t, v;
-        const auto& k = known[i];
-        i = i + 1 < known.size() ? i + 1 : 3;
+        const auto& k = known[i++ % known.size()];
         StateFromHS(k.h, k.s, x, p, t, v);
         benchmark::DoNotOptimize(x + p + t + v);
     }
