@@ -3,7 +3,10 @@
 # from shell/tools/MakeArt.cpp. Both are committed; rerun only when the drawing changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build/art}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANEL_BENCH=OFF -DTORVANEL_TESTS=OFF >/dev/null
+# BUILD_DIR chooses the build directory (default build/release).
+build=${BUILD_DIR:-build/release}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 cmake --build "$build" --target torvanel_make_art
 QT_QPA_PLATFORM=offscreen "$build/shell/torvanel_make_art" shell/art
