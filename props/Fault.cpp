@@ -32,6 +32,7 @@ const char* KindName(FaultKind kind) {
         case FaultKind::NoConvergence: return "no convergence";
         case FaultKind::SaturationState: return "state on the saturation line";
         case FaultKind::HsNotSolvable: return "(h, s) pair not solvable";
+        case FaultKind::OutsideRegion: return "result outside its region";
     }
     return "fault";
 }

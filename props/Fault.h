@@ -16,6 +16,9 @@ enum class FaultKind {
     NoConvergence,     // an iteration reached its step limit without meeting its tolerance
     SaturationState,   // StateFromPT: t equals the saturation temperature, so the dryness is missing
     HsNotSolvable,     // StateFromHS: the superheated branch cannot solve the (h, s) pair
+    OutsideRegion,     // StateFromPH/PS: the subcooled iteration settled at or above the
+                       // saturation temperature (the liquid equations extrapolated below the
+                       // triple point), so the result is no subcooled water
 };
 
 // Short English name of a kind ("division by zero", ...).

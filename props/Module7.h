@@ -79,9 +79,13 @@ void StateFromPT(double p, double t, double& x, double& v, double& h, double& s)
 void WetStateFromPX(double p, double x, double& t, double& v, double& h, double& s);
 
 // State from p (bar) and h (kJ/kg): x (dryness or t - ts), t (°C), v (m³/kg), s (kJ/(kg·K)).
+// A subcooled iteration that settles at or above the saturation temperature (possible only
+// below the triple point, where the liquid equations are extrapolated) raises
+// FaultKind::OutsideRegion instead of presenting that state as subcooled water.
 void StateFromPH(double p, double h, double& x, double& t, double& v, double& s);
 
 // State from p (bar) and s (kJ/(kg·K)): x (dryness or t - ts), t (°C), v (m³/kg), h (kJ/kg).
+// The same OutsideRegion fault as StateFromPH.
 void StateFromPS(double p, double s, double& x, double& t, double& v, double& h);
 
 // State from h (kJ/kg) and s (kJ/(kg·K)): x (dryness or t - ts), p (bar), t (°C), v (m³/kg).
@@ -95,10 +99,18 @@ void StateFromHS(double h, double s, double& x, double& p, double& t, double& v)
 // and diagnostics).
 int LastSolverSteps();
 
+// Evaluations of SatPressure, WaterProps and SteamProps made by this thread so far: a
+// deterministic measure of the work a request takes (for tests and diagnostics).
+unsigned long long EvaluationCount();
+
 // Step limits of the iterations; beyond them a NoConvergence fault is raised.
 inline constexpr int kSatTemperatureStepLimit = 20000;
 inline constexpr int kSubcooledStepLimit = 10000;
 inline constexpr int kSuperheatedStepLimit = 500;
 inline constexpr int kHsWetStepLimit = 1000;
+// Work budget of one StateFromHS superheated iteration, in evaluations (EvaluationCount):
+// every step runs a whole SatTemperature iteration, which takes thousands of evaluations
+// at the tiny pressures that pairs far outside the formulation steer it to.
+inline constexpr unsigned long long kHsEvaluationBudget = 100000;
 
 }  // namespace Module7

@@ -25,10 +25,7 @@ inline FaultKind NonFiniteKind(double value) {
     return std::isnan(value) ? FaultKind::InvalidOperation : FaultKind::Overflow;
 }
 
-inline bool AllFinite(double a) { return std::isfinite(a); }
-template <typename... Rest>
-inline bool AllFinite(double a, Rest... rest) {
-    return std::isfinite(a) && AllFinite(rest...);
-}
+// Counts one evaluation of a region or saturation-pressure equation (EvaluationCount).
+inline thread_local unsigned long long evaluations = 0;
 
 }  // namespace Module7::detail

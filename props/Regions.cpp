@@ -26,6 +26,7 @@ using detail::IntPow;
 
 void WaterProps(double p, double t, double& v, double& h, double& s) {
     static constexpr const char* kName = "WaterProps";
+    ++detail::evaluations;
     const auto& A = WaterA;  // A[nu + 1] = A_nu
     const auto& a = WaterSmallA;
 
@@ -110,6 +111,7 @@ void WaterProps(double p, double t, double& v, double& h, double& s) {
 
 void SteamProps(double p, double t, double& v, double& h, double& s) {
     static constexpr const char* kName = "SteamProps";
+    ++detail::evaluations;
     const double beta = p / 221.2;
     const double theta = (t + 273.15) / 647.3;
     const double X = std::exp(b * (1.0 - theta));

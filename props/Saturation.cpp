@@ -9,7 +9,10 @@ namespace {
 thread_local int satTemperatureSteps = 0;
 }
 
+unsigned long long EvaluationCount() { return detail::evaluations; }
+
 double SatPressure(double t) {
+    ++detail::evaluations;
     const double theta = (t + 273.15) / 647.3;
     if (theta == 0.0)
         throw Fault(FaultKind::DivisionByZero, "SatPressure", {{"t", t}},

@@ -39,6 +39,15 @@ double SteamTemperatureFromY(double y, const char* routine,
     return (std::sqrt(radicand) - 0.1873) / 0.085;  // tau
 }
 
+// The subcooled iteration of StateFromPH or StateFromPS settled on a liquid state at or
+// above the saturation temperature. Below the triple point the extrapolated saturated
+// "water" can have more enthalpy and entropy than the saturated steam, so a vapour state
+// is sent to the liquid branch; showing its liquid values would be plainly wrong.
+Fault NotSubcooled(const char* routine, std::initializer_list<FaultInput> inputs) {
+    return Fault(FaultKind::OutsideRegion, routine, inputs,
+                 "the subcooled-water iteration settled at or above the saturation temperature");
+}
+
 double VapourLine(double s) {
     static constexpr double kVapourLineCoef[1 + 6] = {0,           -32230.913, 16763.0198,
                                                       -2684.70102, 126.015382, 6.08691173,
@@ -117,7 +126,10 @@ void StateFromPH(double P, double H, double& X, double& T, double& V, double& S)
                 WaterProps(P, T, V, h, S);
                 ++solverSteps;
                 X = T - ts;
-                if (std::fabs(H - h) < 0.001) return;
+                if (std::fabs(H - h) < 0.001) {
+                    if (X >= 0.0) throw NotSubcooled(kName, in);
+                    return;
+                }
                 if (solverSteps >= kSubcooledStepLimit)
                     throw Fault(FaultKind::NoConvergence, kName, in,
                                 "subcooled-water iteration did not settle");
@@ -187,7 +199,10 @@ void StateFromPS(double P, double S, double& X, double& T, double& V, double& H)
                 WaterProps(P, T, V, H, s);
                 ++solverSteps;
                 X = T - ts;
-                if (std::fabs(S - s) <= 5e-7) return;
+                if (std::fabs(S - s) <= 5e-7) {
+                    if (X >= 0.0) throw NotSubcooled(kName, in);
+                    return;
+                }
                 if (solverSteps >= kSubcooledStepLimit)
                     throw Fault(FaultKind::NoConvergence, kName, in,
                                 "subcooled-water iteration did not settle");
@@ -252,6 +267,7 @@ namespace {
 void HsSuperheated(double H, double S, double& X, double& P, double& T, double& V) {
     static constexpr const char* kName = "StateFromHS";
     const std::initializer_list<FaultInput> in = {{"h", H}, {"s", S}};
+    const unsigned long long startEvaluations = EvaluationCount();
     double yh = H / 4186.8, ys = S * 0.238846;
     double yhPrev = 0.0, ysPrev = 0.0, hPrev = 0.0, sPrev = 0.0, h = 0.0, s = 0.0;
     for (int n = 1;; ++n) {
@@ -283,6 +299,9 @@ void HsSuperheated(double H, double S, double& X, double& P, double& T, double& 
         if (std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6) return;
         if (n >= kSuperheatedStepLimit)
             throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
+        if (EvaluationCount() - startEvaluations > kHsEvaluationBudget)
+            throw Fault(FaultKind::NoConvergence, kName, in,
+                        "superheated-steam iteration exceeded its work budget");
         if (n > 1) {
             if (h == hPrev || s == sPrev)
                 throw Fault(FaultKind::DivisionByZero, kName, in,

@@ -282,3 +282,37 @@ TEST(RoundTrip, EnthalpyAndEntropyOnSuperheatedStates) {
         }
     }
 }
+
+TEST(SolverFaults, BelowTheTriplePointNoVapourStateIsPresentedAsLiquid) {
+    // At 1e-8 bar ts is about -106 °C and the extrapolated saturated "water" has more
+    // enthalpy (5860 kJ/kg) than the saturated steam: an enthalpy of 62.5 kJ/kg goes to
+    // the liquid branch, whose iteration settles at 14.9 °C, above ts.
+    double x = 0, t = 0, v = 0, s = 0, h = 0;
+    try {
+        StateFromPH(1e-8, 62.5, x, t, v, s);
+        FAIL() << "liquid values at " << t << " °C presented as a state of " << x << " K";
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.kind, FaultKind::OutsideRegion) << f.what();
+    }
+    try {
+        StateFromPS(1e-8, 0.5, x, t, v, h);
+        FAIL() << "liquid values at " << t << " °C presented as a state of " << x << " K";
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.kind, FaultKind::OutsideRegion) << f.what();
+    }
+}
+
+TEST(SolverFaults, EnthalpyEntropyIterationHasABoundedAmountOfWork) {
+    // Steered to tiny pressures, every step's saturation-temperature iteration takes
+    // thousands of evaluations; the iteration stops at its budget instead of running
+    // for a third of a second.
+    double x, p, t, v;
+    const auto before = EvaluationCount();
+    try {
+        StateFromHS(2125, 20, x, p, t, v);
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.kind, FaultKind::HsNotSolvable) << f.what();
+        EXPECT_EQ(f.cause, FaultKind::NoConvergence) << f.what();
+    }
+    EXPECT_LE(EvaluationCount() - before, kHsEvaluationBudget + kSatTemperatureStepLimit + 10);
+}
