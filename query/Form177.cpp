@@ -30,7 +30,7 @@ const QColor kTeal(0, 128, 128);
 const QColor kDarkRed(128, 0, 0);
 
 // A label with a font of its own; a null family keeps the window's font and colour.
-struct LabelSpec {
+struct LabelDesign {
     const char* name;
     const char* caption;
     int left, top, width, height;
@@ -40,7 +40,7 @@ struct LabelSpec {
     bool wraps;
 };
 
-const LabelSpec kWindowLabels[] = {
+const LabelDesign kWindowLabels[] = {
     {"Label30", "Torvanel1.0版", 720, 360, 13695, 1575, "楷体_GB2312", 48, {}, false},
     {"Label1", "先", 840, 2400, 1575, 1695, "楷体_GB2312", 72, kBlue, false},
     {"Label2", "验", 840, 4320, 1575, 1815, "楷体_GB2312", 72, kBlue, false},
@@ -50,7 +50,7 @@ const LabelSpec kWindowLabels[] = {
     {"Label33", "用", 12120, 6240, 1575, 1695, "楷体_GB2312", 72, kBlue, false},
 };
 
-const LabelSpec kFrameLabels[] = {
+const LabelDesign kFrameLabels[] = {
     {"Label16", "已知热力参数", 1200, 360, 2175, 375, "宋体", 15.75, kRed, false},
     {"Label17", "所求热力参数", 6240, 240, 1935, 375, "宋体", 15, kRed, false},
     {"Label24", "过冷水 饱和水", 5760, 720, 1335, 735, "宋体", 15.75, kTeal, true},
@@ -60,7 +60,7 @@ const LabelSpec kFrameLabels[] = {
 };
 
 // One row of a box column: its label in the window's font and the box or boxes beside it.
-struct RowSpec {
+struct RowDesign {
     int top;
     const char* label;
     const char* caption;
@@ -75,7 +75,7 @@ constexpr int kVapourBoxLeft = 7320;
 constexpr int kBoxWidth = 1335;
 constexpr int kBoxHeight = 300;
 
-const RowSpec kRows[] = {
+const RowDesign kRows[] = {
     {1440, "Label7", "压力(MPa)", 840, 1215, 255, 1, 0},
     {1800, "Label8", "温度（度）", 840, 1215, 255, 2, 0},
     {2160, "Label9", "比焓(kJ/kg)", 840, 1215, 255, 3, 0},
@@ -94,7 +94,7 @@ const RowSpec kRows[] = {
     {4320, "Label14", "火用 e (kJ/kg)", 4200, 1455, 375, 14, 23},
 };
 
-struct ButtonSpec {
+struct ButtonDesign {
     const char* name;
     const char* caption;
     int left, top, width, height;
@@ -102,7 +102,7 @@ struct ButtonSpec {
     void (Form177::*click)();
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonDesign kButtons[] = {
     {"Command4", "计   算", 960, 4680, 2655, 375, 12, &Form177::Command4_Click},
     {"Command5", "返  回", 960, 5400, 1095, 375, 10.5, &Form177::Command5_Click},
     {"Command6", "退  出", 2520, 5400, 1095, 375, 10.5, &Form177::Command6_Click},
@@ -132,14 +132,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const 
     return label;
 }
 
-void MakeLabel(QWidget* parent, const LabelSpec& spec) {
-    QLabel* label = MakeLabel(parent, spec.name, spec.caption,
-                              Twips(spec.left, spec.top, spec.width, spec.height));
-    label->setFont(FontOf(spec.family, spec.points));
-    label->setWordWrap(spec.wraps);
-    if (spec.colour.isValid()) {
+void MakeLabel(QWidget* parent, const LabelDesign& design) {
+    QLabel* label = MakeLabel(parent, design.name, design.caption,
+                              Twips(design.left, design.top, design.width, design.height));
+    label->setFont(FontOf(design.family, design.points));
+    label->setWordWrap(design.wraps);
+    if (design.colour.isValid()) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, spec.colour);
+        palette.setColor(QPalette::WindowText, design.colour);
         label->setPalette(palette);
     }
 }
@@ -180,7 +180,7 @@ Form177::~Form177() {
 }
 
 void Form177::BuildControls() {
-    for (const LabelSpec& spec : kWindowLabels) MakeLabel(this, spec);
+    for (const LabelDesign& design : kWindowLabels) MakeLabel(this, design);
 
     auto* frame = new QGroupBox(QStringLiteral("计算结果"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
@@ -193,7 +193,7 @@ void Form177::BuildControls() {
         frame->setStyle(etched);
     }
 
-    for (const LabelSpec& spec : kFrameLabels) MakeLabel(frame, spec);
+    for (const LabelDesign& design : kFrameLabels) MakeLabel(frame, design);
 
     auto makeBox = [&](int n, int left, int top, const QString& accessibleName) {
         auto* box = new QComboBox(frame);
@@ -206,7 +206,7 @@ void Form177::BuildControls() {
     };
     const QString liquid = QStringLiteral("过冷水 饱和水 ");
     const QString vapour = QStringLiteral("过热蒸汽饱和蒸汽 ");
-    for (const RowSpec& row : kRows) {
+    for (const RowDesign& row : kRows) {
         MakeLabel(frame, row.label, row.caption,
                   Twips(row.labelLeft, row.top, row.labelWidth, row.labelHeight));
         const QString caption = QString::fromUtf8(row.caption);
@@ -220,13 +220,13 @@ void Form177::BuildControls() {
 
     std::vector<QWidget*> tabOrder;
     for (int n : kTabBoxesBeforeButtons) tabOrder.push_back(combo_[n]);
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), frame);
-        button->setObjectName(QString::fromUtf8(spec.name));
-        button->setGeometry(Twips(spec.left, spec.top, spec.width, spec.height));
-        button->setFont(FontOf("宋体", spec.points));
+    for (const ButtonDesign& design : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(design.caption), frame);
+        button->setObjectName(QString::fromUtf8(design.name));
+        button->setGeometry(Twips(design.left, design.top, design.width, design.height));
+        button->setFont(FontOf("宋体", design.points));
         button->setAutoDefault(false);  // Enter and Esc do nothing special here
-        connect(button, &QPushButton::clicked, this, spec.click);
+        connect(button, &QPushButton::clicked, this, design.click);
         tabOrder.push_back(button);
     }
     for (int n : kTabBoxesAfterButtons) tabOrder.push_back(combo_[n]);

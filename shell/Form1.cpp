@@ -14,7 +14,7 @@ constexpr int Px(int twips) { return twips / 15; }  // 15 twips a pixel at 96 do
 
 constexpr double kTitleStopPoints = 50;
 
-struct LabelSpec {
+struct LabelDesign {
     const char* name;
     const char* caption;
     int left, top, width, height;
@@ -23,7 +23,7 @@ struct LabelSpec {
     QColor colour;
 };
 
-const LabelSpec kLabels[] = {
+const LabelDesign kLabels[] = {
     {"Label1", "Torvanel", 360, 1920, 11415, 1335, "楷体_GB2312", 26.25, QColor(0, 255, 0)},
     {"Label2", "Dovrin", 4320, 6360, 3375, 1215, "楷体_GB2312", 42, QColor(255, 0, 0)},
     {"Label3", "Quellmark", 3000, 5280, 5895, 1095, "宋体", 21.75, QColor(255, 0, 0)},
@@ -56,17 +56,17 @@ Form1::Form1() : picture_(QStringLiteral(":/torvanel/waterfall.jpg")) {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    for (const LabelSpec& spec : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
-        label->setObjectName(QString::fromUtf8(spec.name));
-        label->setGeometry(Px(spec.left), Px(spec.top), Px(spec.width), Px(spec.height));
+    for (const LabelDesign& design : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(design.caption), this);
+        label->setObjectName(QString::fromUtf8(design.name));
+        label->setGeometry(Px(design.left), Px(design.top), Px(design.width), Px(design.height));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        QFont font(QString::fromUtf8(spec.family));
-        font.setPointSizeF(spec.points);
+        QFont font(QString::fromUtf8(design.family));
+        font.setPointSizeF(design.points);
         font.setBold(true);
         label->setFont(font);
         QPalette labelPalette = label->palette();
-        labelPalette.setColor(QPalette::WindowText, spec.colour);
+        labelPalette.setColor(QPalette::WindowText, design.colour);
         label->setPalette(labelPalette);
         if (!title_) title_ = label;
     }
