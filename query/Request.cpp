@@ -66,6 +66,7 @@ const char* KindInChinese(FaultKind kind) {
         case FaultKind::NoConvergence: return "迭代不收敛";
         case FaultKind::SaturationState: return "状态恰在饱和线上";
         case FaultKind::HsNotSolvable: return "比焓和比熵无法求解";
+        case FaultKind::OutsideRegion: return "求得的状态不在过冷水区";
     }
     return "未知错误";
 }
@@ -250,6 +251,17 @@ bool BelowOrNextToVapourLine(double h, double s) {
     }
 }
 
+// The subcooled iteration of the p-h or p-s case settled at or above the saturation
+// temperature: below the triple point the extrapolated liquid equations give no subcooled
+// water for the pair.
+Failure NotSubcooledWater(Case c, double p, double known) {
+    const bool byEnthalpy = c == Case::PressureEnthalpy;
+    return {FaultCode::NotSubcooledWater,
+            "压力 " + Pressure(p) + "、" +
+                (byEnthalpy ? "比焓 " + Enthalpy(known) : "比熵 " + Entropy(known)) +
+                " 求不出过冷水：迭代停在饱和温度或以上（压力低于三相点约 0.000611 MPa 时，过冷水方程只是外推）；请输入高于三相点的压力。"};
+}
+
 // The superheated secant iteration of the p-h or p-s case does not settle.
 Failure SuperheatedNotSettling(Case c, double p, double known, const Fault& f) {
     const bool byEnthalpy = c == Case::PressureEnthalpy;
@@ -349,6 +361,7 @@ Failure ClassifyCaseFault(Case c, const Work& w, const Fault& f) {
         case Case::PressureEnthalpy:
         case Case::PressureEntropy: {
             const double known = c == Case::PressureEnthalpy ? w.h : w.s;
+            if (f.kind == FaultKind::OutsideRegion) return NotSubcooledWater(c, w.p, known);
             const auto sat = ProbeSaturatedWater(w.p);
             if (!sat) return SaturatedWaterByPressure(c, w.p);
             const double liquidLimit = c == Case::PressureEnthalpy ? sat->h : sat->s;

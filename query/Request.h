@@ -45,6 +45,7 @@ enum class FaultCode {
     HsNotSolvable,              // the (h, s) pair lies below or next to the saturated-vapour line
     HsOutOfReach,               // the (h, s) pair lies above that line but beyond the h-s iteration's reach
     SuperheatedNotSettling,     // the superheated iteration of the p-h or p-s case does not settle
+    NotSubcooledWater,          // the p-h or p-s subcooled iteration ends at or above saturation (below the triple point)
     ZeroPressure,               // division by zero at a pressure of 0
     AbsoluteZero,               // division by zero at -273.15 °C
     AmbientState,               // the ambient state cannot be computed

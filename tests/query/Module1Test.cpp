@@ -1,0 +1,129 @@
+// Display rounding, number formats and the leading-number rule of Module1.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "Module1.h"
+
+namespace {
+
+struct RoundCase {
+    double value;
+    int digits;
+    double expected;
+};
+
+TEST(RoundTo, HalfGoesTowardNegativeInfinityOtherFractionsToNearest) {
+    const RoundCase cases[] = {
+        {0.0625, 3, 0.062},   {-0.0625, 3, -0.063}, {0.0626, 3, 0.063},   {-0.0626, 3, -0.063},
+        {0.0624, 3, 0.062},   {0.00104, 5, 0.00104}, {0.001044, 5, 0.00104}, {0.001046, 5, 0.00105},
+        {1.5, 3, 1.5},        {2.0, 3, 2.0},        {0.0005, 3, 0.0},      {-0.0005, 3, -0.001},
+        {179.88443229789854, 3, 179.884}, {0.25797591028102029, 5, 0.25798},
+        {0.0, 3, 0.0},        {-0.0004, 3, 0.0},    {1e20, 3, 1e20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Module1::RoundTo(c.value, c.digits), c.expected)
+            << "RoundTo(" << c.value << ", " << c.digits << ")";
+    }
+}
+
+TEST(RoundTo, ScaledValueBeyondTheDoubleRangeGivesInfinityWithItsSign) {
+    EXPECT_EQ(Module1::RoundTo(1e306, 3), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Module1::RoundTo(-1e306, 5), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Module1::RoundTo(1e305, 3), 1e305);
+}
+
+struct FormatCase {
+    double value;
+    const char* text;
+};
+
+TEST(GeneralFormat, PlainDecimalWithoutTrailingZerosOrNegativeZero) {
+    const FormatCase cases[] = {
+        {1.5, "1.5"},       {2.0, "2"},           {0.00104, "0.00104"}, {0.062, "0.062"},
+        {-0.063, "-0.063"}, {0.0, "0"},           {-0.0, "0"},          {3052.143, "3052.143"},
+        {-60.894, "-60.894"}, {100000.0, "100000"}, {0.1 + 0.2, "0.30000000000000004"},
+        {999999999999999.9, "999999999999999.9"},
+        {1e15, "1E+15"},   {1.5e20, "1.5E+20"},   {-2.5e16, "-2.5E+16"}, {1e305, "1E+305"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Module1::GeneralFormat(c.value), c.text) << c.value;
+}
+
+TEST(GeneralFormat, RoundedResultsShowAtMostTheirDecimals) {
+    const FormatCase cases[] = {
+        {Module1::RoundTo(0.0625, 3), "0.062"},
+        {Module1::RoundTo(-0.0625, 3), "-0.063"},
+        {Module1::RoundTo(0.1 + 0.2, 3), "0.3"},
+        {Module1::RoundTo(-0.0001, 3), "0"},
+        {Module1::RoundTo(-0.0, 5), "0"},
+        {Module1::RoundTo(0.0010437081849830, 5), "0.00104"},
+        {Module1::RoundTo(3052.1431584183779, 3), "3052.143"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Module1::GeneralFormat(c.value), c.text);
+}
+
+TEST(ShortestText, ReadsBackToTheSameDouble) {
+    const FormatCase cases[] = {
+        {0.1, "0.1"}, {-0.0, "0"}, {0.0, "0"}, {3052.1433620517, "3052.1433620517"}, {300.0, "300"},
+        {-60.894, "-60.894"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Module1::ShortestText(c.value), c.text);
+    for (double v : {0.1 + 0.2, 1.0 / 3.0, 1e-310, 1.7976931348623157e308, -7.125143410933337}) {
+        bool overflow = false;
+        EXPECT_EQ(Module1::LeadingNumber(Module1::ShortestText(v), overflow), v);
+        EXPECT_FALSE(overflow);
+    }
+}
+
+struct LeadingCase {
+    const char* text;
+    double value;
+    bool overflow;
+};
+
+TEST(LeadingNumber, TakesTheLongestLeadingNumberAndIgnoresTheRest) {
+    const LeadingCase cases[] = {
+        {"1.5MPa", 1.5, false},   {"1,5", 1.0, false},      {"abc", 0.0, false},
+        {"", 0.0, false},         {"  300", 300.0, false},  {"\t7", 7.0, false},
+        {"-2.5", -2.5, false},    {"+4", 4.0, false},       {".5", 0.5, false},
+        {"5.", 5.0, false},       {"-.25x", -0.25, false},  {".", 0.0, false},
+        {"-", 0.0, false},        {"+.e3", 0.0, false},     {"1.2.3", 1.2, false},
+        {"3e2", 300.0, false},    {"3E-2", 0.03, false},    {"3e+2kg", 300.0, false},
+        {"3e", 3.0, false},       {"3e+", 3.0, false},      {"3ex", 3.0, false},
+        {"1 000", 1.0, false},    {"nan", 0.0, false},      {"inf", 0.0, false},
+        {"0x10", 0.0, false},     {"- 5", 0.0, false},      {"１", 0.0, false},
+        {"-0", 0.0, false},       {"007", 7.0, false},      {"1e-310", 1e-310, false},
+        {"1e400", 0.0, true},     {"-1e400", 0.0, true},    {"1e-400", 0.0, false},
+        {"-1e-400", 0.0, false},  {"0e999999", 0.0, false},
+        {"1.7976931348623157e308", 1.7976931348623157e308, false},
+        {"1.7976931348623159e308", 0.0, true},
+        {"100000000000000000000000000000000000000e300", 0.0, true},
+        {"0.000000000000000000000000000000000000001e-300", 0.0, false},
+    };
+    for (const auto& c : cases) {
+        bool overflow = !c.overflow;
+        const double value = Module1::LeadingNumber(c.text, overflow);
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        if (value == 0.0) {
+            EXPECT_FALSE(std::signbit(value)) << '"' << c.text << "\" reads as -0";
+        }
+        EXPECT_EQ(overflow, c.overflow) << '"' << c.text << '"';
+    }
+}
+
+TEST(LeadingNumber, PointIsTheSeparatorWhateverTheLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    bool overflow = false;
+    EXPECT_EQ(Module1::LeadingNumber("1.5", overflow), 1.5);
+    EXPECT_EQ(Module1::LeadingNumber("1,5", overflow), 1.0);
+    EXPECT_EQ(Module1::GeneralFormat(1.5), "1.5");
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!switched) GTEST_SKIP() << "no comma-decimal locale installed";
+}
+
+}  // namespace
