@@ -196,7 +196,8 @@ private slots:
     }
 
     // The real timers drive the handlers: a short turn of the event loop grows both labels
-    // and neither hands over nor ends the program.
+    // without handing over or ending; the two long timers, shortened once their intervals
+    // were checked above, then hand over and end the program.
     void timersDriveHandlers() {
         Form1::Load()->show();
         Form2::Load()->show();
@@ -205,6 +206,12 @@ private slots:
         QVERIFY(Form2::Loaded()->findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSizeF() > 48);
         QVERIFY(!Form177::Loaded());
         QCOMPARE(ends_, 0);
+
+        Form1::Loaded()->findChild<QTimer*>(QStringLiteral("Timer2"))->start(10);
+        QTRY_VERIFY(Form177::Loaded() && Form177::Loaded()->isVisible());
+        QVERIFY(!Form1::Loaded());
+        Form2::Loaded()->findChild<QTimer*>(QStringLiteral("Timer1"))->start(10);
+        QTRY_VERIFY(ends_ >= 1);
     }
 
     void startUpAndHandOver() {
@@ -261,21 +268,29 @@ private slots:
         QCOMPARE(Form177::Loaded()->windowTitle(), QStringLiteral("热力参数查询"));
     }
 
-    void closingSplashEndsProgram() {
-        Module2::Main();
-        QPointer<Form1> splash = Form1::Loaded();
-        QCOMPARE(RunProgram([splash] { splash->close(); }), 0);
-        QVERIFY(!splash);
-        QVERIFY(!Form177::Loaded());
+    // Closing a window with its title-bar control unloads it, and with no window left the
+    // program ends: without the query window, the farewell window or the end handler.
+    void closingLastWindowEndsProgram_data() {
+        QTest::addColumn<int>("handOvers");  // how far start-up has gone before the close
+        QTest::newRow("splash") << 0;
+        QTest::newRow("query window") << 1;
+        QTest::newRow("farewell window") << 2;
     }
 
-    void closingQueryWindowEndsProgram() {
+    void closingLastWindowEndsProgram() {
+        QFETCH(int, handOvers);
         Module2::Main();
-        Form1::Loaded()->Timer2_Timer();
-        QPointer<Form177> query = Form177::Loaded();
-        QCOMPARE(RunProgram([query] { query->close(); }), 0);
-        QVERIFY(!query);
-        QVERIFY(!Form2::Loaded());
+        if (handOvers >= 1) Form1::Loaded()->Timer2_Timer();
+        if (handOvers >= 2) Form177::Loaded()->Command6_Click();
+        DeliverDeferredDeletes();
+        QPointer<QWidget> window = handOvers == 0   ? static_cast<QWidget*>(Form1::Loaded())
+                                   : handOvers == 1 ? static_cast<QWidget*>(Form177::Loaded())
+                                                    : static_cast<QWidget*>(Form2::Loaded());
+        QVERIFY(window);
+        QCOMPARE(RunProgram([window] { window->close(); }), 0);
+        QVERIFY(!window);
+        QCOMPARE(bool(Form177::Loaded()), false);
+        QCOMPARE(bool(Form2::Loaded()), false);
         QCOMPARE(ends_, 0);
     }
 
