@@ -260,6 +260,7 @@ void Form177::ShowFault(const QString& message) {
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("FaultMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));  // the window speaks Chinese
     faultBox_ = box;
     box->open();  // window-modal but not blocking: the click handler returns at once
 }

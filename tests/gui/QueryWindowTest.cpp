@@ -318,6 +318,7 @@ private slots:
         QVERIFY(box);
         QVERIFY(box->isVisible());
         QCOMPARE(box->text(), QString::fromStdString(result.message));
+        QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
         QVERIFY(box->text().contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
         QCOMPARE(Texts(form_, 6, 23), QStringList(18, QString()));
         QCOMPARE(Texts(form_, 1, 5) << Texts(form_, 24, 25), entries);

@@ -216,6 +216,7 @@ private slots:
 
     void startUpAndHandOver() {
         Module2::Main();
+        QCOMPARE(QApplication::windowIcon().pixmap(128).size(), QSize(128, 128));
         QPointer<Form1> splash = Form1::Loaded();
         QVERIFY(splash);
         QVERIFY(splash->isVisible());
