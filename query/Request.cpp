@@ -129,7 +129,11 @@ struct Failure {
 // A box's leading number lies beyond the double range.
 Failure BoxOutOfRange(int box, std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.size() > 40) text = text.substr(0, 40);
+    if (text.size() > 40) {
+        std::size_t cut = 40;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // UTF-8 boundary
+        text = text.substr(0, cut);
+    }
     return {FaultCode::BoxOutOfRange,
             "「" + std::string(kEntryLabels[box]) + "」一栏的数“" + std::string(text) +
                 "”超出双精度数的范围（绝对值须小于约 1.8E+308），无法计算。"};

@@ -123,6 +123,21 @@ TEST(RequestFaults, AmbientStateExergyAndRounding) {
     for (const auto& c : kLaterFaults) ExpectFault(c);
 }
 
+TEST(RequestFaults, LongBoxTextIsCutAtACharacterBoundary) {
+    const std::string text = "1e400" + std::string(34, ' ') + "压力压力";
+    const auto r = Query::Calculate({text});
+    ASSERT_EQ(r.code, FaultCode::BoxOutOfRange);
+    // Well-formed UTF-8: every lead byte is followed by its continuation bytes.
+    for (std::size_t i = 0; i < r.message.size();) {
+        const auto c = static_cast<unsigned char>(r.message[i]);
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        ASSERT_NE(c & 0xC0, 0x80) << "stray continuation byte at " << i;
+        for (std::size_t k = 1; k < length; ++k)
+            ASSERT_EQ(static_cast<unsigned char>(r.message.at(i + k)) & 0xC0, 0x80) << i;
+        i += length;
+    }
+}
+
 TEST(RequestFaults, BoxesAreReadInOrderSoTheFirstBadBoxIsNamed) {
     const auto r = Query::Calculate({"1e400", "1e400", "", "", "", "", "1e400"});
     ASSERT_FALSE(r.ok);
