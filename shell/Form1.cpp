@@ -68,8 +68,8 @@ Form1::Form1() : picture_(QStringLiteral(":/torvanel/waterfall.jpg")) {
         QPalette labelPalette = label->palette();
         labelPalette.setColor(QPalette::WindowText, design.colour);
         label->setPalette(labelPalette);
-        if (!title_) title_ = label;
     }
+    title_ = findChild<QLabel*>(QStringLiteral("Label1"));
 
     auto* timer1 = new QTimer(this);
     timer1->setObjectName(QStringLiteral("Timer1"));
