@@ -28,7 +28,7 @@ constexpr const char* kDescription =
     "is empty, which reads as 0. The combination decides the case: pressure alone,\n"
     "pressure and temperature, pressure and enthalpy, temperature alone, enthalpy and\n"
     "entropy, pressure and dryness, pressure and entropy; any other combination echoes the\n"
-    "entries.";
+    "entries.\n";
 
 constexpr const char* kFooter =
     "\n"
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         "temperature, °C (box 温度（度）)",
         "specific enthalpy, kJ/kg (box 比焓(kJ/kg))",
         "specific entropy, kJ/(kg·K) (box 比熵(kJ/kg K))",
-        "dryness; with a pressure alone, wet steam (box 干度（温差）)",
+        "dryness (with a pressure: wet steam) (box 干度（温差）)",
         "ambient pressure for the exergy, MPa (box 环境压力（MPa))",
         "ambient temperature for the exergy, °C (box 环境温度（度）)",
     };
@@ -97,8 +97,6 @@ int main(int argc, char** argv) {
     app.add_flag("--precise", precise, "unrounded values (shortest text that reads back exactly)");
     auto* batchOption = app.add_option("--batch", batch, "CSV file of requests, or - for standard input")
                             ->type_name("FILE");
-    for (auto* option : quantityOptions) batchOption->excludes(option);
-    batchOption->excludes(jsonOption);
 
     try {
         app.parse(argc, argv);
@@ -108,8 +106,23 @@ int main(int argc, char** argv) {
         std::cerr << "torvanel-cli: " << e.what() << "\nRun 'torvanel-cli --help' for the options.\n";
         return kExitUsage;
     }
+    // Checked here rather than with CLI11's excludes, which would clutter every help line.
+    if (batchOption->count() > 0) {
+        for (auto* option : quantityOptions) {
+            if (option->count() > 0 || jsonOption->count() > 0) {
+                std::cerr << "torvanel-cli: --batch takes the quantities from its CSV file; it cannot be "
+                             "combined with " << (jsonOption->count() > 0 ? "--json" : option->get_name())
+                          << "\nRun 'torvanel-cli --help' for the options.\n";
+                return kExitUsage;
+            }
+        }
+        if (batch.empty()) {
+            std::cerr << "torvanel-cli: --batch needs a file name, or - for standard input\n";
+            return kExitUsage;
+        }
+    }
 
-    if (!batch.empty()) {
+    if (batchOption->count() > 0) {
         std::string text;
         if (!ReadAll(batch, text)) {
             std::cerr << "torvanel-cli: cannot read '" << batch << "'\n";
