@@ -27,29 +27,35 @@ namespace {
 // libcsv hands over fields and record ends through C callbacks.
 struct ParseState {
     std::vector<std::string> fields;
-    bool recordEnded = false;
+    std::vector<std::vector<std::string>> completed;  // records ended since the last look
 };
 
 void OnField(void* data, std::size_t length, void* state) {
     static_cast<ParseState*>(state)->fields.emplace_back(static_cast<const char*>(data), length);
 }
 
-void OnRecordEnd(int, void* state) { static_cast<ParseState*>(state)->recordEnded = true; }
+void OnRecordEnd(int, void* state) {
+    auto* s = static_cast<ParseState*>(state);
+    s->completed.push_back(std::move(s->fields));
+    s->fields.clear();
+}
 
 bool IsBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
-// The physical lines of the text, each with its terminator.
+// The physical lines of the text, each with its terminator (LF, CR LF or a lone CR).
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
-        start = next;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\n' || text[i] == '\r') {
+            lines.push_back(text.substr(start, i + 1 - start));
+            start = i + 1;
+        }
     }
+    if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
 
@@ -65,7 +71,7 @@ public:
         csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
         initialised_ = true;
         state_.fields.clear();
-        state_.recordEnded = false;
+        state_.completed.clear();
     }
     // Feeds one line; false on a parse error.
     bool Feed(std::string_view line) {
@@ -106,12 +112,13 @@ void ReadCsv(std::string_view text, const std::function<void(CsvRecord&)>& onRec
                 inRecord = false;
                 continue;
             }
-            if (state.recordEnded) {
-                CsvRecord record{std::move(state.fields), static_cast<int>(recordStart + 1)};
-                state.fields.clear();
-                state.recordEnded = false;
+            if (!state.completed.empty()) {
+                for (auto& fields : state.completed) {
+                    CsvRecord record{std::move(fields), static_cast<int>(recordStart + 1)};
+                    onRecord(record);
+                }
+                state.completed.clear();
                 inRecord = false;
-                onRecord(record);
             }
         }
         if (!parser.Finish()) {
@@ -121,9 +128,11 @@ void ReadCsv(std::string_view text, const std::function<void(CsvRecord&)>& onRec
                        "a quote that is never closed"});
             next = recordStart + 1;
             restarted = true;
-        } else if (state.recordEnded) {
-            CsvRecord record{std::move(state.fields), static_cast<int>(recordStart + 1)};
-            onRecord(record);
+        } else {
+            for (auto& fields : state.completed) {
+                CsvRecord record{std::move(fields), static_cast<int>(recordStart + 1)};
+                onRecord(record);
+            }
         }
         if (!restarted) return;
     }

@@ -45,6 +45,7 @@ TEST(ReadCsv, RecordsAndProblemsWithTheirLines) {
         {"plain", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}, {}},
         {"CRLF, no final line break", "a,b\r\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}, {}},
         {"blank lines keep the numbering", "a\n\n\r\n4\n", {{1, {"a"}}, {4, {"4"}}}, {}},
+        {"lone CR ends lines too", "a,b\r1,2\r\r4,5", {{1, {"a", "b"}}, {2, {"1", "2"}}, {4, {"4", "5"}}}, {}},
         {"empty fields", "a,b,c\n,,\n", {{1, {"a", "b", "c"}}, {2, {"", "", ""}}}, {}},
         {"quoted comma, doubled quote, line break",
          "a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",z\nlast,row\n",
