@@ -156,6 +156,15 @@ Failure SaturatedWaterByPressure(Case c, double p) {
                 std::string(kSatWaterPressureWorks) + " 的压力。"};
 }
 
+// The wet branch of the h-s case found a saturation pressure where saturated water has no
+// real value.
+Failure SaturatedWaterForHs(double h, double s, double p) {
+    return {FaultCode::SaturatedWaterByPressure,
+            "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) + " 对应的湿蒸汽在压力 " + Pressure(p) +
+                " 下，而该压力下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在压力低于 " +
+                std::string(kSatWaterPressureWorks) + " 时有值）。"};
+}
+
 // Saturated water at the temperature has no real value (from about 364.6 °C).
 Failure SaturatedWaterByTemperature(double t) {
     return {FaultCode::SaturatedWaterByTemperature,
@@ -374,11 +383,7 @@ Failure ClassifyCaseFault(Case c, const Work& w, const Fault& f) {
             break;
         }
         case Case::EnthalpyEntropy:
-            if (f.routine == "WaterProps")
-                return {FaultCode::SaturatedWaterByPressure,
-                        "比焓 " + Enthalpy(w.h) + " 与比熵 " + Entropy(w.s) + " 对应的湿蒸汽在压力 " +
-                            Pressure(f.Input("p")) + " 下，而该压力下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在压力低于 " +
-                            std::string(kSatWaterPressureWorks) + " 时有值）。"};
+            if (f.routine == "WaterProps") return SaturatedWaterForHs(w.h, w.s, f.Input("p"));
             break;
         case Case::None:
             break;
