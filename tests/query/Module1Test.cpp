@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "Module1.h"
+#include "Request.h"
 
 namespace {
 
@@ -114,16 +117,32 @@ TEST(LeadingNumber, TakesTheLongestLeadingNumberAndIgnoresTheRest) {
     }
 }
 
+// A comma-decimal locale, made with localedef into a temporary directory when the system
+// has none installed.
+bool SwitchToCommaLocale() {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
+    const std::string dir = (std::filesystem::temp_directory_path() / "torvanel-locales").string();
+    std::filesystem::create_directories(dir);
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
 TEST(LeadingNumber, PointIsTheSeparatorWhateverTheLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    if (!SwitchToCommaLocale()) GTEST_SKIP() << "no comma-decimal locale can be made here";
+    EXPECT_EQ(std::strtod("1,5", nullptr), 1.5) << "the C library does not read a decimal comma";
     bool overflow = false;
     EXPECT_EQ(Module1::LeadingNumber("1.5", overflow), 1.5);
     EXPECT_EQ(Module1::LeadingNumber("1,5", overflow), 1.0);
     EXPECT_EQ(Module1::GeneralFormat(1.5), "1.5");
+    EXPECT_EQ(Module1::ShortestText(0.25), "0.25");
+    const auto r = Query::Calculate({"0.15", "300.5"});
+    EXPECT_EQ(r.texts[0], "0.15");
+    EXPECT_EQ(r.texts[1], "300.5");
     std::setlocale(LC_ALL, saved.c_str());
-    if (!switched) GTEST_SKIP() << "no comma-decimal locale installed";
 }
 
 }  // namespace
