@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
 
     const auto result = Query::Calculate(entries);
     if (json) {
-        std::cout << Cli::ToJson(result, precise).dump(2) << "\n";
+        // A box text quoted in a message may hold bytes that are not UTF-8.
+        std::cout << Cli::ToJson(result, precise).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << "\n";
     } else if (result.ok) {
         std::cout << Cli::Table(result, precise);
     } else {

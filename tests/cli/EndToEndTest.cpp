@@ -126,6 +126,13 @@ TEST_F(CliProcess, FaultExitsWithOneAndAChineseMessage) {
     EXPECT_NE(parsed["error"].get<std::string>().find("饱和水"), std::string::npos);
 }
 
+TEST_F(CliProcess, JsonErrorStaysValidWhenTheBoxTextIsNotUtf8) {
+    const auto run = Cli("-p \"$(printf '1e400\\377\\376')\" --json");
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto parsed = nlohmann::json::parse(run.out);
+    EXPECT_NE(parsed["error"].get<std::string>().find("1e400"), std::string::npos);
+}
+
 TEST_F(CliProcess, BatchWithAFaultingRowInTheMiddle) {
     const auto file = Write("in.csv", "pressure,temperature,enthalpy\n1,300,\n19.75,,\n,,\n1,,2000\n");
     const auto run = Cli("--batch '" + file.string() + "'");
