@@ -126,16 +126,29 @@ struct Failure {
     std::string message;
 };
 
+// At most `limit` bytes of a box text as valid UTF-8: a message goes to places (JSON, the
+// window) that cannot take stray bytes, so each invalid byte becomes U+FFFD.
+std::string QuotedText(std::string_view text, std::size_t limit) {
+    std::string quoted;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
+                                                                        : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        for (std::size_t k = 1; k < length; ++k)
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+        const std::string_view piece = length ? text.substr(i, length) : std::string_view("\xEF\xBF\xBD");
+        if (quoted.size() + piece.size() > limit) break;
+        quoted += piece;
+        i += length ? length : 1;
+    }
+    return quoted;
+}
+
 // A box's leading number lies beyond the double range.
 Failure BoxOutOfRange(int box, std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.size() > 40) {
-        std::size_t cut = 40;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // UTF-8 boundary
-        text = text.substr(0, cut);
-    }
     return {FaultCode::BoxOutOfRange,
-            "「" + std::string(kEntryLabels[box]) + "」一栏的数“" + std::string(text) +
+            "「" + std::string(kEntryLabels[box]) + "」一栏的数“" + QuotedText(text, 40) +
                 "”超出双精度数的范围（绝对值须小于约 1.8E+308），无法计算。"};
 }
 

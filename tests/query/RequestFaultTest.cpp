@@ -123,18 +123,31 @@ TEST(RequestFaults, AmbientStateExergyAndRounding) {
     for (const auto& c : kLaterFaults) ExpectFault(c);
 }
 
-TEST(RequestFaults, LongBoxTextIsCutAtACharacterBoundary) {
-    const std::string text = "1e400" + std::string(34, ' ') + "压力压力";
-    const auto r = Query::Calculate({text});
-    ASSERT_EQ(r.code, FaultCode::BoxOutOfRange);
-    // Well-formed UTF-8: every lead byte is followed by its continuation bytes.
-    for (std::size_t i = 0; i < r.message.size();) {
-        const auto c = static_cast<unsigned char>(r.message[i]);
+// Well-formed UTF-8: every lead byte is followed by its continuation bytes.
+::testing::AssertionResult WellFormedUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80 || c >= 0xF8) return ::testing::AssertionFailure() << "bad lead byte at " << i;
         const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        ASSERT_NE(c & 0xC0, 0x80) << "stray continuation byte at " << i;
         for (std::size_t k = 1; k < length; ++k)
-            ASSERT_EQ(static_cast<unsigned char>(r.message.at(i + k)) & 0xC0, 0x80) << i;
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return ::testing::AssertionFailure() << "cut character at " << i;
         i += length;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RequestFaults, QuotedBoxTextIsAlwaysWellFormedUtf8) {
+    const std::string texts[] = {
+        "1e400" + std::string(34, ' ') + "压力压力",  // a long text cut inside a character
+        "1e400\xFF\xFE",                             // bytes that are not UTF-8
+        "1e400\xE5\x8E",                             // a character cut short at the end
+    };
+    for (const auto& text : texts) {
+        const auto r = Query::Calculate({text});
+        ASSERT_EQ(r.code, FaultCode::BoxOutOfRange);
+        EXPECT_TRUE(WellFormedUtf8(r.message)) << r.message;
+        EXPECT_NE(r.message.find("1e400"), std::string::npos);
     }
 }
 
