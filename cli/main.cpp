@@ -42,9 +42,9 @@ constexpr const char* kFooter =
     "vapour_exergy and error. A faulting row fills error and leaves its results empty;\n"
     "an unreadable row is reported on standard error with its line number.\n"
     "\n"
-    "Exit status: 0 every request gave results; 1 some request faulted (every row is still\n"
-    "written); 2 usage error, unreadable file, or CSV rows that could not be read (the\n"
-    "readable rows are still written).\n"
+    "Exit status: 0 every request gave results; 1 some request faulted or some CSV row\n"
+    "could not be read (every other row is still written); 2 usage error or unreadable\n"
+    "file.\n"
     "\n"
     "Examples:\n"
     "  torvanel-cli -p 1 -t 300                 superheated steam at 1 MPa, 300 °C\n"
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
             const auto summary = Cli::RunBatch(text, std::cout, std::cerr, precise,
                                                batch == "-" ? "<stdin>" : batch);
             std::cout.flush();
-            if (summary.malformed > 0) return kExitUsage;
-            return summary.faulted > 0 ? kExitFault : kExitOk;
+            // A malformed row is a request that could not be made; the rest were written.
+            return summary.faulted > 0 || summary.malformed > 0 ? kExitFault : kExitOk;
         } catch (const Cli::UsageError& e) {
             std::cerr << "torvanel-cli: " << e.what() << "\n";
             return kExitUsage;

@@ -165,7 +165,7 @@ TEST_F(CliProcess, BatchFromStandardInputWithAllRowsGood) {
 TEST_F(CliProcess, MalformedCsvIsReportedByLineAndReadableRowsAreWritten) {
     const auto file = Write("bad.csv", "pressure,temperature\n1,300\n1,300,9\n0.1,\"100\n1,180\n");
     const auto run = Cli("--batch '" + file.string() + "'");
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("bad.csv:3:"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("bad.csv:4:"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("\n1,300,1,300,3052.143,"), std::string::npos) << run.out;
