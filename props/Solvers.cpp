@@ -109,155 +109,160 @@ void WetStateFromPX(double p, double x, double& t, double& v, double& h, double&
     });
 }
 
-void StateFromPH(double P, double H, double& X, double& T, double& V, double& S) {
-    static constexpr const char* kName = "StateFromPH";
-    solverSteps = 0;
-    const std::initializer_list<FaultInput> in = {{"p", P}, {"h", H}};
-    Traced(kName, in, [&] {
-        const double ts = SatTemperature(P);
-        double v2, h2, s2, v1, h1, s1;
-        SteamProps(P, ts, v2, h2, s2);
-        WaterProps(P, ts, v1, h1, s1);
+namespace {
 
-        if (H < h1) {  // subcooled water
-            double h;
-            T = 0.2195 * H;
+// The p-h and p-s solvers share one outline: place the known quantity K against its
+// saturated values, then iterate on temperature (subcooled water, fixed step) or on a
+// steering variable y (superheated steam, secant steps). They differ in these figures.
+struct PressureSolver {
+    const char* name;
+    const char* known;             // "h" or "s"
+    bool knownIsEnthalpy;
+    double subcooledStart;         // first temperature per unit of K
+    double subcooledStep;          // temperature step per unit of K's error
+    double subcooledTolerance;
+    double superheatedTolerance;
+    bool tolerancesInclusive;      // |K - k| <= tol (p-s) or < tol (p-h)
+    double firstStep;              // first superheated step of y per unit of K's error
+    // Steering relation of steam: y from K, tau = T / 1000 K from y, and y at saturation;
+    // `c` is what the relation needs of the pressure, formed once per call.
+    double (*yFromKnown)(double K);
+    double (*pressureTerm)(double P);
+    double (*tauFromY)(double y, double c, const char* name, std::initializer_list<FaultInput> in);
+    double (*yAtSaturation)(double taus, double c);
+};
+
+// p-h: an enthalpy-temperature relation of steam, y = h / 4186.8.
+double EnthalpyY(double H) { return H / 4186.8; }
+double NoPressureTerm(double) { return 0.0; }
+double EnthalpyTau(double y, double, const char* name, std::initializer_list<FaultInput> in) {
+    return SteamTemperatureFromY(y, name, in);
+}
+double EnthalpyYAtSaturation(double taus, double) {
+    return (0.1873 + 0.085 * taus) * (0.1873 + 0.085 * taus) / 0.085 + 0.08218;
+}
+
+// p-s: an entropy-pressure-temperature relation, y = s * 0.23888846, p~ = P / 980.7.
+const double kLn10 = std::log(10.0);
+double EntropyY(double S) { return S * 0.23888846; }
+double LogReducedPressure(double P) { return std::log(P / 980.7); }
+double EntropyTau(double y, double lnPr, const char*, std::initializer_list<FaultInput>) {
+    static const double c = 0.25381 * 1.1594;  // formed once in double precision
+    return std::exp(c * lnPr + kLn10 * (1.1594 * (y - 1.44)));
+}
+double EntropyYAtSaturation(double taus, double lnPr) {
+    return (std::log(taus) / 1.1594 - 0.25381 * lnPr) / kLn10 + 1.44;
+}
+
+const PressureSolver kFromPH = {"StateFromPH", "h", true, 0.2195, 0.238846, 0.001, 0.001, false,
+                                0.000238, EnthalpyY, NoPressureTerm, EnthalpyTau,
+                                EnthalpyYAtSaturation};
+const PressureSolver kFromPS = {"StateFromPS", "s", false, 89.85, 89.85, 5e-7, 5e-8, true,
+                                0.1672, EntropyY, LogReducedPressure, EntropyTau,
+                                EntropyYAtSaturation};
+
+bool Within(double error, double tolerance, bool inclusive) {
+    return inclusive ? std::fabs(error) <= tolerance : std::fabs(error) < tolerance;
+}
+
+// K is the known enthalpy or entropy; `other` receives the other of the two.
+void SolveAtPressure(const PressureSolver& m, double P, double K, double& X, double& T,
+                     double& V, double& other) {
+    solverSteps = 0;
+    const std::initializer_list<FaultInput> in = {{"p", P}, {m.known, K}};
+    Traced(m.name, in, [&] {
+        // The region routines write v, h, s: route the known quantity's slot to k and the
+        // other slot straight to the caller's output.
+        double k = 0.0;
+        double& hOut = m.knownIsEnthalpy ? k : other;
+        double& sOut = m.knownIsEnthalpy ? other : k;
+
+        const double ts = SatTemperature(P);
+        double v1, h1, s1, v2, h2, s2;
+        if (m.knownIsEnthalpy) {
+            SteamProps(P, ts, v2, h2, s2);
+            WaterProps(P, ts, v1, h1, s1);
+        } else {
+            WaterProps(P, ts, v1, h1, s1);
+            SteamProps(P, ts, v2, h2, s2);
+        }
+        const double k1 = m.knownIsEnthalpy ? h1 : s1, k2 = m.knownIsEnthalpy ? h2 : s2;
+        const double o1 = m.knownIsEnthalpy ? s1 : h1, o2 = m.knownIsEnthalpy ? s2 : h2;
+
+        if (K < k1) {  // subcooled water
+            T = m.subcooledStart * K;
             for (;;) {
-                WaterProps(P, T, V, h, S);
+                WaterProps(P, T, V, hOut, sOut);
                 ++solverSteps;
                 X = T - ts;
-                if (std::fabs(H - h) < 0.001) {
-                    if (X >= 0.0) throw NotSubcooled(kName, in);
+                if (Within(K - k, m.subcooledTolerance, m.tolerancesInclusive)) {
+                    if (X >= 0.0) throw NotSubcooled(m.name, in);
                     return;
                 }
                 if (solverSteps >= kSubcooledStepLimit)
-                    throw Fault(FaultKind::NoConvergence, kName, in,
+                    throw Fault(FaultKind::NoConvergence, m.name, in,
                                 "subcooled-water iteration did not settle");
-                T = Checked(T + 0.238846 * (H - h), kName, in, "temperature step out of the double range");
+                T = Checked(T + m.subcooledStep * (K - k), m.name, in,
+                            "temperature step out of the double range");
             }
         }
-        if (H <= h2) {  // wet steam
-            if (h2 == h1) throw Fault(FaultKind::DivisionByZero, kName, in, "saturated enthalpies coincide");
+        if (K <= k2) {  // wet steam
+            if (k2 == k1)
+                throw Fault(FaultKind::DivisionByZero, m.name, in, "saturated values coincide");
             T = ts;
-            X = (H - h1) / (h2 - h1);
+            X = (K - k1) / (k2 - k1);
             V = (v2 - v1) * X + v1;
-            S = (s2 - s1) * X + s1;
+            other = (o2 - o1) * X + o1;
             return;
         }
-        // superheated steam: secant iteration on y = h / 4186.8
-        double y = H / 4186.8, yPrev = 0.0, hPrev = 0.0, h = 0.0;
+        // superheated steam: secant iteration on the steering variable y
+        const double c = m.pressureTerm(P);
+        double y = m.yFromKnown(K);
+        double yPrev = 0.0, kPrev = 0.0;
         for (int n = 1;; ++n) {
             solverSteps = n;
-            const double tau = SteamTemperatureFromY(y, kName, in);
-            T = 1000.0 * tau - 273.15;
+            const double tau = m.tauFromY(y, c, m.name, in);
+            T = Checked(1000.0 * tau - 273.15, m.name, in, "steering temperature out of the double range");
             double yUsed;
-            if (T < ts) {
+            if (T < ts) {  // the relation fell below the saturation line
                 T = ts;
-                h = h2;
+                k = k2;
                 V = v2;
-                S = s2;
-                const double taus = (ts + 273.15) / 1000.0;
-                yUsed = (0.1873 + 0.085 * taus) * (0.1873 + 0.085 * taus) / 0.085 + 0.08218;
+                other = o2;
+                yUsed = m.yAtSaturation((ts + 273.15) / 1000.0, c);
             } else {
-                SteamProps(P, T, V, h, S);
+                SteamProps(P, T, V, hOut, sOut);
                 yUsed = y;
             }
             X = T - ts;
             if (X < 1.0) X = X + 1.0;
-            if (std::fabs(H - h) < 0.001) return;
+            if (Within(K - k, m.superheatedTolerance, m.tolerancesInclusive)) return;
             if (n >= kSuperheatedStepLimit)
-                throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
+                throw Fault(FaultKind::NoConvergence, m.name, in,
+                            "superheated-steam iteration did not settle");
             if (n == 1) {
-                y = yUsed + 0.000238 * (H - h);
+                y = yUsed + m.firstStep * (K - k);
             } else {
-                if (h == hPrev)
-                    throw Fault(FaultKind::DivisionByZero, kName, in,
-                                "two successive steps gave the same enthalpy (flat secant)");
-                y = yUsed + (yUsed - yPrev) * (H - h) / (h - hPrev);
+                if (k == kPrev)
+                    throw Fault(FaultKind::DivisionByZero, m.name, in,
+                                "two successive steps gave the same value (flat secant)");
+                y = yUsed + (yUsed - yPrev) * (K - k) / (k - kPrev);
             }
-            y = Checked(y, kName, in, "secant step out of the double range");
+            y = Checked(y, m.name, in, "secant step out of the double range");
             yPrev = yUsed;
-            hPrev = h;
+            kPrev = k;
         }
     });
 }
 
-void StateFromPS(double P, double S, double& X, double& T, double& V, double& H) {
-    static constexpr const char* kName = "StateFromPS";
-    solverSteps = 0;
-    const std::initializer_list<FaultInput> in = {{"p", P}, {"s", S}};
-    Traced(kName, in, [&] {
-        const double ts = SatTemperature(P);
-        double v1, h1, s1, v2, h2, s2;
-        WaterProps(P, ts, v1, h1, s1);
-        SteamProps(P, ts, v2, h2, s2);
+}  // namespace
 
-        if (S < s1) {  // subcooled water
-            double s;
-            T = 89.85 * S;
-            for (;;) {
-                WaterProps(P, T, V, H, s);
-                ++solverSteps;
-                X = T - ts;
-                if (std::fabs(S - s) <= 5e-7) {
-                    if (X >= 0.0) throw NotSubcooled(kName, in);
-                    return;
-                }
-                if (solverSteps >= kSubcooledStepLimit)
-                    throw Fault(FaultKind::NoConvergence, kName, in,
-                                "subcooled-water iteration did not settle");
-                T = Checked(T + 89.85 * (S - s), kName, in, "temperature step out of the double range");
-            }
-        }
-        if (S <= s2) {  // wet steam
-            if (s2 == s1) throw Fault(FaultKind::DivisionByZero, kName, in, "saturated entropies coincide");
-            X = (S - s1) / (s2 - s1);
-            T = ts;
-            V = (v2 - v1) * X + v1;
-            H = (h2 - h1) * X + h1;
-            return;
-        }
-        // superheated steam: secant iteration on y = s * 0.23888846, steered by the
-        // entropy-pressure-temperature relation of steam
-        static const double c = 0.25381 * 1.1594;
-        static const double ln10 = std::log(10.0);
-        const double pr = P / 980.7;
-        const double lnPr = std::log(pr);
-        double y = S * 0.23888846, yPrev = 0.0, sPrev = 0.0, s = 0.0;
-        for (int n = 1;; ++n) {
-            solverSteps = n;
-            const double tau = std::exp(c * lnPr + ln10 * (1.1594 * (y - 1.44)));
-            T = Checked(1000.0 * tau - 273.15, kName, in, "steering temperature out of the double range");
-            double yUsed;
-            if (T < ts) {
-                T = ts;
-                s = s2;
-                V = v2;
-                H = h2;
-                const double taus = (ts + 273.15) / 1000.0;
-                yUsed = (std::log(taus) / 1.1594 - 0.25381 * lnPr) / ln10 + 1.44;
-            } else {
-                SteamProps(P, T, V, H, s);
-                yUsed = y;
-            }
-            X = T - ts;
-            if (X < 1.0) X = X + 1.0;
-            if (std::fabs(S - s) <= 5e-8) return;
-            if (n >= kSuperheatedStepLimit)
-                throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
-            if (n <= 1) {
-                y = yUsed + 0.1672 * (S - s);
-            } else {
-                if (s == sPrev)
-                    throw Fault(FaultKind::DivisionByZero, kName, in,
-                                "two successive steps gave the same entropy (flat secant)");
-                y = yUsed + (yUsed - yPrev) * (S - s) / (s - sPrev);
-            }
-            y = Checked(y, kName, in, "secant step out of the double range");
-            yPrev = yUsed;
-            sPrev = s;
-        }
-    });
+void StateFromPH(double P, double H, double& X, double& T, double& V, double& S) {
+    SolveAtPressure(kFromPH, P, H, X, T, V, S);
+}
+
+void StateFromPS(double P, double S, double& X, double& T, double& V, double& H) {
+    SolveAtPressure(kFromPS, P, S, X, T, V, H);
 }
 
 namespace {
