@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "Module7.h"
 #include "Shown.h"
@@ -315,4 +316,47 @@ TEST(SolverFaults, EnthalpyEntropyIterationHasABoundedAmountOfWork) {
         EXPECT_EQ(f.cause, FaultKind::NoConvergence) << f.what();
     }
     EXPECT_LE(EvaluationCount() - before, kHsEvaluationBudget + kSatTemperatureStepLimit + 10);
+}
+
+TEST(SolverFaults, NoNonFiniteNumberLeavesARoutineAsAResult) {
+    // Library callers may pass anything: every call ends in finite outputs or a Fault.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {nan, inf, -inf, 1e308, -1e308, 1e-300, -1, 0, 10, 300, 3000};
+    using Solver = void (*)(double, double, double&, double&, double&, double&);
+    const Solver solvers[] = {StateFromPT, WetStateFromPX, StateFromPH, StateFromPS, StateFromHS};
+    for (double a : values)
+        for (double b : values)
+            for (Solver solve : solvers) {
+                double out[4] = {};
+                try {
+                    solve(a, b, out[0], out[1], out[2], out[3]);
+                } catch (const Fault&) {
+                    continue;
+                }
+                for (double o : out) EXPECT_TRUE(std::isfinite(o)) << a << ", " << b;
+            }
+    for (double a : values) {
+        for (double b : values) {
+            double v = 0, h = 0, s = 0;
+            try {
+                SteamProps(a, b, v, h, s);
+                EXPECT_TRUE(std::isfinite(v) && std::isfinite(h) && std::isfinite(s)) << a << ", " << b;
+            } catch (const Fault&) {
+            }
+            try {
+                WaterProps(a, b, v, h, s);
+                EXPECT_TRUE(std::isfinite(v) && std::isfinite(h) && std::isfinite(s)) << a << ", " << b;
+            } catch (const Fault&) {
+            }
+        }
+        try {
+            EXPECT_TRUE(std::isfinite(SatPressure(a))) << a;
+        } catch (const Fault&) {
+        }
+        try {
+            EXPECT_TRUE(std::isfinite(SatTemperature(a))) << a;
+        } catch (const Fault&) {
+        }
+    }
 }
