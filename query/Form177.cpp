@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,32 +12,23 @@
 
 #include "Request.h"
 
-QPointer<Form177> Form177::loaded_;
+WindowSupport::LoadedWindow<Form177> Form177::loaded_;
 std::function<void()> Form177::farewell_;
 
 namespace {
 
-// The window was laid out in twips; at 96 dots per inch 15 twips make one pixel.
-constexpr int Px(int twips) { return twips / 15; }
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
-}
+using WindowSupport::FontOf;
+using WindowSupport::LabelDesign;
+using WindowSupport::MakeLabel;
+using WindowSupport::Px;
+using WindowSupport::Twips;
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kTeal(0, 128, 128);
 const QColor kDarkRed(128, 0, 0);
 
-// A label with a font of its own; a null family keeps the window's font and colour.
-struct LabelDesign {
-    const char* name;
-    const char* caption;
-    int left, top, width, height;
-    const char* family;
-    double points;
-    QColor colour;
-    bool wraps;
-};
+constexpr bool kOpaque = true;  // labels here are opaque
 
 const LabelDesign kWindowLabels[] = {
     {"Label30", "Torvanel1.0版", 720, 360, 13695, 1575, "楷体_GB2312", 48, {}, false},
@@ -116,50 +106,13 @@ constexpr int kTabBoxesAfterButtons[] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
 constexpr int kEntryBoxes[Query::kEntryCount] = {1, 2, 3, 4, 5, 24, 25};
 constexpr int kFirstResultBox = 6;
 
-QFont FontOf(const char* family, double points) {
-    QFont font(QString::fromUtf8(family));
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setAutoFillBackground(true);  // labels here are opaque
-    return label;
-}
-
-void MakeLabel(QWidget* parent, const LabelDesign& design) {
-    QLabel* label = MakeLabel(parent, design.name, design.caption,
-                              Twips(design.left, design.top, design.width, design.height));
-    label->setFont(FontOf(design.family, design.points));
-    label->setWordWrap(design.wraps);
-    if (design.colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, design.colour);
-        label->setPalette(palette);
-    }
-}
-
 }  // namespace
 
-Form177* Form177::Load() {
-    if (!loaded_) loaded_ = new Form177;
-    return loaded_;
-}
+Form177* Form177::Load() { return loaded_.Load([] { return new Form177; }); }
 
-Form177* Form177::Loaded() { return loaded_; }
+Form177* Form177::Loaded() { return loaded_.Get(); }
 
-void Form177::Unload() {
-    Form177* form = loaded_;
-    if (!form) return;
-    loaded_ = nullptr;
-    form->hide();
-    form->deleteLater();
-}
+void Form177::Unload() { loaded_.Unload(); }
 
 void Form177::SetFarewell(std::function<void()> showFarewell) { farewell_ = std::move(showFarewell); }
 
@@ -167,7 +120,7 @@ Form177::Form177() {
     setObjectName(QStringLiteral("Form177"));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close control unloads the window
     setWindowTitle(QStringLiteral("计算结果"));
-    setFont(FontOf("宋体", 9));
+    setFont(FontOf("宋体", 9, QFont::Normal));
     resize(Px(14400), Px(8685));
     setWindowState(Qt::WindowMaximized);
     BuildControls();
@@ -175,12 +128,10 @@ Form177::Form177() {
     combo_[1]->setFocus();
 }
 
-Form177::~Form177() {
-    if (loaded_ == this) loaded_ = nullptr;
-}
+Form177::~Form177() { loaded_.Forget(this); }
 
 void Form177::BuildControls() {
-    for (const LabelDesign& design : kWindowLabels) MakeLabel(this, design);
+    for (const LabelDesign& design : kWindowLabels) MakeLabel(this, design, QFont::Normal, kOpaque);
 
     auto* frame = new QGroupBox(QStringLiteral("计算结果"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
@@ -193,7 +144,7 @@ void Form177::BuildControls() {
         frame->setStyle(etched);
     }
 
-    for (const LabelDesign& design : kFrameLabels) MakeLabel(frame, design);
+    for (const LabelDesign& design : kFrameLabels) MakeLabel(frame, design, QFont::Normal, kOpaque);
 
     auto makeBox = [&](int n, int left, int top, const QString& accessibleName) {
         auto* box = new QComboBox(frame);
@@ -208,7 +159,7 @@ void Form177::BuildControls() {
     const QString vapour = QStringLiteral("过热蒸汽饱和蒸汽 ");
     for (const RowDesign& row : kRows) {
         MakeLabel(frame, row.label, row.caption,
-                  Twips(row.labelLeft, row.top, row.labelWidth, row.labelHeight));
+                  Twips(row.labelLeft, row.top, row.labelWidth, row.labelHeight), kOpaque);
         const QString caption = QString::fromUtf8(row.caption);
         if (row.vapourBox == 0) {
             makeBox(row.box, kKnownBoxLeft, row.top, caption);
@@ -224,7 +175,7 @@ void Form177::BuildControls() {
         auto* button = new QPushButton(QString::fromUtf8(design.caption), frame);
         button->setObjectName(QString::fromUtf8(design.name));
         button->setGeometry(Twips(design.left, design.top, design.width, design.height));
-        button->setFont(FontOf("宋体", design.points));
+        button->setFont(FontOf("宋体", design.points, QFont::Normal));
         button->setAutoDefault(false);  // Enter and Esc do nothing special here
         connect(button, &QPushButton::clicked, this, design.click);
         tabOrder.push_back(button);

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "WindowSupport.h"
+
 class QComboBox;
 class QPushButton;
 
@@ -45,6 +47,6 @@ private:
     std::array<QComboBox*, 26> combo_{};  // slot 0 unused, as in the box names
     QPointer<QWidget> faultBox_;
 
-    static QPointer<Form177> loaded_;
+    static WindowSupport::LoadedWindow<Form177> loaded_;
     static std::function<void()> farewell_;
 };

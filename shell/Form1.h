@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
+
+#include "WindowSupport.h"
 
 class QLabel;
 class QTimer;
@@ -34,5 +35,5 @@ private:
     QPixmap picture_;
     QLabel* title_ = nullptr;
 
-    static QPointer<Form1> loaded_;
+    static WindowSupport::LoadedWindow<Form1> loaded_;
 };

@@ -1,26 +1,27 @@
 #include "Form2.h"
 
 #include <QLabel>
-#include <QTimer>
 
 #include "Module2.h"
 
-QPointer<Form2> Form2::loaded_;
+WindowSupport::LoadedWindow<Form2> Form2::loaded_;
 
 namespace {
 
-constexpr int Px(int twips) { return twips / 15; }  // 15 twips a pixel at 96 dots per inch
+using WindowSupport::Px;
 
 constexpr double kGreetingStopPoints = 60;
 
+// No colour of its own: the text takes the window's magenta.
+const WindowSupport::LabelDesign kGreeting = {
+    "Label1", "谢谢你的使用  下次再见！", 720, 4080, 15015, 2295, "楷体_GB2312", 48, {}, false};
+constexpr bool kOpaque = true;  // in the window's cyan
+
 }  // namespace
 
-Form2* Form2::Load() {
-    if (!loaded_) loaded_ = new Form2;
-    return loaded_;
-}
+Form2* Form2::Load() { return loaded_.Load([] { return new Form2; }); }
 
-Form2* Form2::Loaded() { return loaded_; }
+Form2* Form2::Loaded() { return loaded_.Get(); }
 
 Form2::Form2() {
     setObjectName(QStringLiteral("Form2"));
@@ -35,38 +36,14 @@ Form2::Form2() {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    greeting_ = new QLabel(QStringLiteral("谢谢你的使用  下次再见！"), this);
-    greeting_->setObjectName(QStringLiteral("Label1"));
-    greeting_->setGeometry(Px(720), Px(4080), Px(15015), Px(2295));
-    greeting_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    greeting_->setAutoFillBackground(true);  // opaque, in the window's cyan
-    QFont font(QStringLiteral("楷体_GB2312"));
-    font.setPointSizeF(48);
-    font.setBold(true);
-    greeting_->setFont(font);
+    greeting_ = WindowSupport::MakeLabel(this, kGreeting, QFont::Bold, kOpaque);
 
-    auto* timer1 = new QTimer(this);
-    timer1->setObjectName(QStringLiteral("Timer1"));
-    timer1->setInterval(6500);
-    connect(timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
-    timer1->start();
-
-    auto* timer2 = new QTimer(this);
-    timer2->setObjectName(QStringLiteral("Timer2"));
-    timer2->setInterval(40);
-    connect(timer2, &QTimer::timeout, this, &Form2::Timer2_Timer);
-    timer2->start();
+    WindowSupport::StartTimer(this, "Timer1", 6500, &Form2::Timer1_Timer);
+    WindowSupport::StartTimer(this, "Timer2", 40, &Form2::Timer2_Timer);
 }
 
-Form2::~Form2() {
-    if (loaded_ == this) loaded_ = nullptr;
-}
+Form2::~Form2() { loaded_.Forget(this); }
 
 void Form2::Timer1_Timer() { Module2::EndProgram(); }
 
-void Form2::Timer2_Timer() {
-    QFont font = greeting_->font();
-    if (font.pointSizeF() >= kGreetingStopPoints) return;
-    font.setPointSizeF(font.pointSizeF() + 1);
-    greeting_->setFont(font);
-}
+void Form2::Timer2_Timer() { WindowSupport::GrowFont(greeting_, kGreetingStopPoints); }

@@ -1,8 +1,9 @@
 // Form2: the farewell window. Its greeting grows; 6.5 s after loading it ends the program.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
+
+#include "WindowSupport.h"
 
 class QLabel;
 
@@ -24,5 +25,5 @@ private:
 
     QLabel* greeting_ = nullptr;
 
-    static QPointer<Form2> loaded_;
+    static WindowSupport::LoadedWindow<Form2> loaded_;
 };
