@@ -54,6 +54,21 @@ std::string GeneralFormat(double value) {
             if (c == 'e') c = 'E';
         return text;
     }
+    // A display value is k / 10^d with few decimals: find the smallest d at which it reads
+    // back exactly and print k with the point placed, which is the shortest fixed text and
+    // several times cheaper than the general conversion (18 of these per request). Below
+    // 1e15 the text has at most 15 significant digits, so it is the only shortest one.
+    const double magnitude = std::fabs(value);
+    for (int d = 0; d < static_cast<int>(kPowersOfTen.size()); ++d) {
+        const double scaled = magnitude * kPowersOfTen[d];
+        if (scaled >= 1e15) break;
+        const double k = std::nearbyint(scaled);
+        if (k / kPowersOfTen[d] != magnitude) continue;
+        std::string digits = std::to_string(static_cast<unsigned long long>(k));
+        if (digits.size() <= static_cast<std::size_t>(d)) digits.insert(0, d + 1 - digits.size(), '0');
+        if (d > 0) digits.insert(digits.size() - d, 1, '.');
+        return value < 0 ? "-" + digits : digits;
+    }
     return CharsOf(value, std::chars_format::fixed);
 }
 

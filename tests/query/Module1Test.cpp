@@ -1,11 +1,13 @@
 // Display rounding, number formats and the leading-number rule of Module1.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "Module1.h"
@@ -66,6 +68,30 @@ TEST(GeneralFormat, RoundedResultsShowAtMostTheirDecimals) {
         {Module1::RoundTo(3052.1431584183779, 3), "3052.143"},
     };
     for (const auto& c : cases) EXPECT_EQ(Module1::GeneralFormat(c.value), c.text);
+}
+
+TEST(GeneralFormat, SameTextAsTheShortestFixedConversion) {
+    // The display format takes a short cut for values with few decimals; it must give the
+    // very text of the shortest fixed conversion for every value it is handed.
+    std::mt19937_64 random(20261213);
+    auto reference = [](double value) {
+        char buffer[400];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        std::string text(buffer, end);
+        return text == "-0" ? std::string("0") : text;
+    };
+    std::uniform_int_distribution<int> digits(0, 5), magnitude(0, 14);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 200000; ++i) {
+        // Rounded display values of every size, and arbitrary doubles that are not.
+        const double raw = unit(random) * std::pow(10.0, magnitude(random));
+        const double value = i % 2 ? Module1::RoundTo(raw, digits(random)) : raw;
+        if (std::fabs(value) >= 1e15) continue;
+        ASSERT_EQ(Module1::GeneralFormat(value), reference(value)) << std::hexfloat << value;
+    }
+    for (double value : {0.1, 0.00001, 0.00104, 1e-7, 999999999999999.9, 123456789012345.0,
+                         -0.062, 5e-324, 0.30000000000000004})
+        EXPECT_EQ(Module1::GeneralFormat(value), reference(value)) << value;
 }
 
 TEST(ShortestText, ReadsBackToTheSameDouble) {
