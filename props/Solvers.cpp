@@ -1,6 +1,5 @@
 // State solvers: from (p, t), (p, x), (p, h), (p, s) and (h, s) to the whole state.
 #include <cmath>
-#include <cstring>
 
 #include "Module7.h"
 #include "Numerics.h"
@@ -48,30 +47,32 @@ Fault NotSubcooled(const char* routine, std::initializer_list<FaultInput> inputs
                  "the subcooled-water iteration settled at or above the saturation temperature");
 }
 
-double VapourLine(double s) {
-    static constexpr double kVapourLineCoef[1 + 6] = {0,           -32230.913, 16763.0198,
-                                                      -2684.70102, 126.015382, 6.08691173,
-                                                      -0.515969833};
+// Sum of coef[i] * x^(i-1) for i = 1..N, accumulated in that order, each term the power
+// times the coefficient (x^0 is 1, also for x = 0).
+template <int N>
+double AscendingPowerSum(const double (&coef)[1 + N], double x) {
     double sum = 0.0;
     double power = 1.0;
-    for (int i = 1; i <= 6; ++i) {
-        sum += power * kVapourLineCoef[i];
-        power *= s;
+    for (int i = 1; i <= N; ++i) {
+        sum += power * coef[i];
+        power *= x;
     }
     return sum;
 }
 
+// The fitted saturated-vapour line h_v(s) of the h-s case (kJ/kg, s in kJ/(kg·K)).
+double VapourLine(double s) {
+    static constexpr double kVapourLineCoef[1 + 6] = {0,           -32230.913, 16763.0198,
+                                                      -2684.70102, 126.015382, 6.08691173,
+                                                      -0.515969833};
+    return AscendingPowerSum<6>(kVapourLineCoef, s);
+}
+
+// h - T s along the saturation line (kJ/kg) at t (°C), in powers of 0.01 t.
 double SatGibbs(double t) {
     static constexpr double kSatGibbsCoef[1 + 5] = {0, 0.08275963, -1.2121626, -73.61409,
                                                     6.6074894, -0.4065599};
-    const double u = 0.01 * t;
-    double sum = 0.0;
-    double power = 1.0;
-    for (int i = 1; i <= 5; ++i) {
-        sum += power * kSatGibbsCoef[i];
-        power *= u;
-    }
-    return sum;
+    return AscendingPowerSum<5>(kSatGibbsCoef, 0.01 * t);
 }
 
 }  // namespace
