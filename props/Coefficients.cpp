@@ -83,22 +83,31 @@ double L0 = kL0, L1 = kL1, L2 = kL2;
 double b = kB;
 double B0 = kB0, I1 = kI1;
 
+// Compares before it writes: the storage only ever holds these values, so after the first
+// call nothing is written and requests on several threads read it without a data race.
+namespace {
+template <class T>
+void Refill(T& slot, const T& value) {
+    if (slot != value) slot = value;
+}
+}  // namespace
+
 void LoadCoefficients() {
-    SatK = kSatK;
-    WaterA = kWaterA;
-    WaterSmallA = kWaterSmallA;
-    SteamB0v = kSteamB0v;
-    SteamB9v = kSteamB9v;
-    SteamB = kSteamB;
-    SteamZ = kSteamZ;
-    SteamX = kSteamX;
-    SteamSmallB = kSteamSmallB;
-    L0 = kL0;
-    L1 = kL1;
-    L2 = kL2;
-    b = kB;
-    B0 = kB0;
-    I1 = kI1;
+    Refill(SatK, kSatK);
+    Refill(WaterA, kWaterA);
+    Refill(WaterSmallA, kWaterSmallA);
+    Refill(SteamB0v, kSteamB0v);
+    Refill(SteamB9v, kSteamB9v);
+    Refill(SteamB, kSteamB);
+    Refill(SteamZ, kSteamZ);
+    Refill(SteamX, kSteamX);
+    Refill(SteamSmallB, kSteamSmallB);
+    Refill(L0, kL0);
+    Refill(L1, kL1);
+    Refill(L2, kL2);
+    Refill(b, kB);
+    Refill(B0, kB0);
+    Refill(I1, kI1);
 }
 
 }  // namespace Module7

@@ -9,7 +9,10 @@
 //
 // Every routine raises Module7::Fault instead of returning a non-finite number or
 // looping without end; outputs written before the failing step keep their new values.
-// Single-threaded: the coefficient storage is shared, module-level state.
+// Threads: every routine may run on several threads at once. The coefficient storage is
+// shared, module-level state that only LoadCoefficients writes, and LoadCoefficients writes
+// a slot only when it differs from its IFC-67 value, so concurrent calls race only if a
+// caller has changed a slot by hand. The step and evaluation counters are per thread.
 #pragma once
 
 #include <array>
@@ -41,7 +44,8 @@ extern double L0, L1, L2;           // limit line: betaL = L0 + L1*theta + L2*th
 extern double b;                    // X = exp(b * (1 - theta))
 extern double B0, I1;
 
-// Writes every coefficient slot and scalar with its IFC-67 value.
+// Writes every coefficient slot and scalar with its IFC-67 value (only the slots that
+// differ from it, so that concurrent calls on unchanged storage write nothing).
 void LoadCoefficients();
 
 // ---- Saturation line ------------------------------------------------------------------

@@ -470,6 +470,17 @@ void RunCase(Case c, Work& w) {
 
 }  // namespace
 
+const char* NoticeId(NoticeCode code) {
+    switch (code) {
+        case NoticeCode::OutsideRange: return "outside_range";
+        case NoticeCode::NoSaturationAboveCritical: return "no_saturation_above_critical";
+        case NoticeCode::NearCriticalExtrapolated: return "near_critical_extrapolated";
+        case NoticeCode::DrynessOutsideUnitRange: return "dryness_outside_0_1";
+        case NoticeCode::PartlyRead: return "partly_read";
+    }
+    return "unknown";
+}
+
 int ResultDigits(int index) { return index % 9 == 5 ? 5 : 3; }
 
 Case ChooseCase(double p, double t, double h, double s, double x) {

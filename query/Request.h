@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <string>
+#include <vector>
 
 namespace Query {
 
@@ -54,6 +56,26 @@ enum class FaultCode {
     Other,                      // any other fault of a property routine
 };
 
+// What a user must know about results that were computed: where the formulation does not
+// hold for the state shown, or a box was read only in part. Results keep their values.
+enum class NoticeCode {
+    OutsideRange,               // t < 0 °C, t > 800 °C or p > 100 MPa
+    NoSaturationAboveCritical,  // a saturated or wet state, ts or ps shown, beyond the critical point
+    NearCriticalExtrapolated,   // subregions 3 and 4, extrapolated from subregions 1 and 2
+    DrynessOutsideUnitRange,    // pressure and dryness with x outside 0..1
+    PartlyRead,                 // a box's text has characters after its leading number
+};
+
+// Stable identifier of a notice for JSON, CSV and scripts ("outside_range", ...).
+const char* NoticeId(NoticeCode code);
+
+struct Notice {
+    NoticeCode code;
+    std::string text;                  // one sentence in Simplified Chinese, naming the range that holds
+    std::bitset<kResultCount> results;  // the result boxes concerned, Combo6..Combo23 order
+    int entry = -1;                    // PartlyRead: the entry box (0..6, reading order)
+};
+
 struct RequestResult {
     bool ok = false;     // false: a fault; values and texts are empty, message says why
     Case chosen = Case::None;
@@ -63,10 +85,12 @@ struct RequestResult {
     // Rounded display texts (3 decimals, 5 for the specific volumes), same order.
     std::array<std::string, kResultCount> texts{};
     std::string message;  // on a fault: one message in Simplified Chinese
+    std::vector<Notice> notices;  // none for a state inside the formulation's range
 };
 
 // Runs one request (LoadCoefficients, the chain of cases, the ambient state, the exergy
-// with T0 = t0 + 273.16 K, RoundTo).
+// with T0 = t0 + 273.16 K, RoundTo). Safe to call from several threads at once: a request
+// keeps its working values on its own stack and the library's shared storage is only read.
 RequestResult Calculate(const EntryTexts& entries);
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).
