@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Batch.h"
+#include "ChartCommand.h"
 #include "Output.h"
 #include "Request.h"
 
@@ -68,6 +69,7 @@ bool ReadAll(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "chart") return Cli::RunChart(argc - 1, argv + 1);
     CLI::App app{kDescription, "torvanel-cli"};
     app.footer(kFooter);
     app.get_formatter()->column_width(34);

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include "Request.h"
 #include "WindowSupport.h"
 
 class QComboBox;
@@ -29,6 +32,17 @@ public:
     // window; the window itself knows nothing of the shell.
     static void SetFarewell(std::function<void()> showFarewell);
 
+    // What the chart button and F2 open, and who hears of each calculation: set by the shell
+    // to the chart window, so that the window itself knows nothing of the charts.
+    struct ChartHooks {
+        std::function<void(Form177*)> open;
+        std::function<void(Form177*, const Query::EntryTexts&, const Query::RequestResult&)> calculated;
+    };
+    static void SetChartHooks(ChartHooks hooks);
+    // The entries and answer of the latest Calculate in this window, if any.
+    using Calculation = std::pair<Query::EntryTexts, Query::RequestResult>;
+    const std::optional<Calculation>& LastCalculation() const { return lastCalculation_; }
+
     ~Form177() override;
 
     // Box n (1..25) as the user sees it.
@@ -46,7 +60,9 @@ private:
 
     std::array<QComboBox*, 26> combo_{};  // slot 0 unused, as in the box names
     QPointer<QWidget> faultBox_;
+    std::optional<Calculation> lastCalculation_;
 
     static WindowSupport::LoadedWindow<Form177> loaded_;
     static std::function<void()> farewell_;
+    static ChartHooks chartHooks_;
 };

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include "ChartWindow.h"
 #include "Form1.h"
 #include "Form177.h"
 #include "Form2.h"
@@ -44,6 +45,7 @@ void Main() {
     SubstituteFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/torvanel/torvanel.png")));
     Form177::SetFarewell([] { Form2::Load()->show(); });
+    Chart::Window::Install();
     Form1::Load()->show();
 }
 
