@@ -310,13 +310,11 @@ void AddIsobar(Sampler& sampler, Geometry& g, double p) {
     Isoline line{LineKind::Isobar, p, {}, Number(p / 10.0) + " MPa"};
     const double ps350 = Module7::SatPressure(kLiquidMaxT);
     double ts = std::numeric_limits<double>::quiet_NaN();
-    if (p <= 221.2) {
-        try {
-            ts = Module7::SatTemperature(p);
-        } catch (const Fault& fault) {
-            g.failures.push_back({LineKind::Isobar, p, p, fault.what()});
-            return;
-        }
+    try {
+        ts = Module7::SatTemperature(p);  // extrapolated beyond the critical point, up to 1000 bar
+    } catch (const Fault& fault) {
+        g.failures.push_back({LineKind::Isobar, p, p, fault.what()});
+        return;
     }
     const bool gap = p > ps350;  // beyond, subregions 3 and 4 lie between liquid and vapour
     if (p >= Module7::SatPressure(0.0)) {
@@ -327,13 +325,17 @@ void AddIsobar(Sampler& sampler, Geometry& g, double p) {
             return state;
         });
     }
-    if (!std::isnan(ts) && ts >= kTripleT && ts <= DomeEndT()) {
-        sampler.Add(line, 0.0, 1.0, false, [ts](double x) { return Wet(ts, x); });
+    if (ts >= kTripleT && ts <= DomeEndT()) {
+        // As the request has wet steam at p: both sides at (p, ts).
+        const State l = Liquid(p, ts), v = Vapour(p, ts);
+        sampler.Add(line, 0.0, 1.0, false, [l, v](double x) {
+            return State{l.p, l.t, l.h + x * (v.h - l.h), l.s + x * (v.s - l.s), x, true};
+        });
     }
     const double start = gap ? LimitLineT(p) : std::max(ts, 0.0);
     sampler.Add(line, start, kMaxT, false, [p, ts](double t) {
         State state = Vapour(p, t);
-        state.x = std::isnan(ts) ? 0.0 : t - ts;
+        state.x = t - ts;
         return state;
     });
     g.lines.push_back(std::move(line));
@@ -788,25 +790,40 @@ bool Covered(const State& state) {
     return state.t <= kLiquidMaxT || state.p <= LimitLineP(state.t) * (1 + 1e-9);
 }
 
+State SolvedState(double p, double t, double h, double s, double x) {
+    double ts = std::numeric_limits<double>::quiet_NaN();
+    try {
+        ts = Module7::SatTemperature(p);
+    } catch (const Fault&) {
+    }
+    const bool wet = std::fabs(t - ts) < 1e-3 && x >= 0 && x <= 1;
+    return {p, t, h, s, wet ? x : t - ts, wet};
+}
+
 namespace {
 
 // Bisection on log p for a monotone quantity f(p) between pa and pb to `target`.
+// Bisection for f(q) = target on [a, b] where f is monotone; on log q when `logarithmic`.
+// Nothing when the target lies outside f's values at the ends.
 template <class F>
-std::optional<double> BisectPressure(double pa, double pb, double target, F f) {
-    double fa = f(pa), fb = f(pb);
+std::optional<double> Bisect(double a, double b, double target, bool logarithmic, F f, int steps = 60) {
+    auto key = [&](double q) { return logarithmic ? std::log(q) : q; };
+    auto unkey = [&](double k) { return logarithmic ? std::exp(k) : k; };
+    double fa = f(a);
+    const double fb = f(b);
     if ((fa - target) * (fb - target) > 0) return std::nullopt;
-    double la = std::log(pa), lb = std::log(pb);
-    for (int i = 0; i < 80; ++i) {
-        const double lm = 0.5 * (la + lb);
-        const double fm = f(std::exp(lm));
+    double ka = key(a), kb = key(b);
+    for (int i = 0; i < steps; ++i) {
+        const double km = 0.5 * (ka + kb);
+        const double fm = f(unkey(km));
         if ((fm - target) * (fa - target) > 0) {
-            la = lm;
+            ka = km;
             fa = fm;
         } else {
-            lb = lm;
+            kb = km;
         }
     }
-    return std::exp(0.5 * (la + lb));
+    return unkey(0.5 * (ka + kb));
 }
 
 Readout Found(const State& state) {
@@ -842,59 +859,115 @@ Readout StateAtTS(double s, double t) {
         if (s >= l.s && s <= v.s) return Found(Wet(t, (s - l.s) / (v.s - l.s)));
         if (s < l.s) {
             if (t > kLiquidMaxT) return Nothing("近临界区：本程序只外推");
-            auto p = BisectPressure(l.p, kMaxP, s, [t](double q) { return Liquid(q, t).s; });
+            auto p = Bisect(l.p, kMaxP, s, true, [t](double q) { return Liquid(q, t).s; });
             if (!p) return Nothing("超出 1000 bar");
             return Found(SinglePhase(*p, t, true));
         }
         pTop = l.p;
     }
     if (t > kLiquidMaxT) pTop = std::min(pTop, std::min(LimitLineP(t), kMaxP));
-    auto p = BisectPressure(kFloorP * 1e-2, pTop, s, [t](double q) { return Vapour(q, t).s; });
+    auto p = Bisect(kFloorP * 1e-2, pTop, s, true, [t](double q) { return Vapour(q, t).s; });
     if (!p) return Nothing(t > kLiquidMaxT ? "近临界区或超出范围" : "超出图的压力范围");
     return Found(SinglePhase(*p, t, false));
+}
+
+// The temperatures a single-phase state at p (bar) may have in the covered part: liquid
+// from 0 °C to saturation (at most 350 °C), vapour from saturation (above 350 °C from the
+// limit line) to 800 °C. Empty when p leaves 0..1000 bar.
+struct Spans {
+    double ts;
+    double liquid0, liquid1;  // liquid1 < liquid0: no liquid at p
+    double vapour0, vapour1;
+};
+
+Spans SpansAt(double p) {
+    const double ts = Module7::SatTemperature(p);
+    Spans spans{ts, 0.0, std::min(ts, kLiquidMaxT), 0.0, kMaxT};
+    if (p < Module7::SatPressure(0.0)) spans.liquid1 = -1;
+    spans.vapour0 = p > Module7::SatPressure(kLiquidMaxT) ? LimitLineT(p) : std::max(ts, 0.0);
+    return spans;
+}
+
+// Wet steam at p (bar) whose quantity (h or s, by `pick`) is k, if it lies between the
+// saturated values.
+template <class Pick>
+std::optional<State> WetAt(double p, double k, Pick pick) {
+    if (p > Module7::SatPressure(DomeEndT())) return std::nullopt;
+    const double ts = Module7::SatTemperature(p);
+    if (ts < kTripleT) return std::nullopt;
+    const State l = Liquid(p, ts), v = Vapour(p, ts);
+    if (k < pick(l) || k > pick(v)) return std::nullopt;
+    const double x = (k - pick(l)) / (pick(v) - pick(l));
+    return State{p, ts, l.h + x * (v.h - l.h), l.s + x * (v.s - l.s), x, true};
+}
+
+// The single-phase state at p (bar) whose h or s is k, by bisection on temperature.
+template <class Pick>
+std::optional<State> SinglePhaseAt(double p, double k, Pick pick) {
+    const Spans spans = SpansAt(p);
+    for (bool liquid : {true, false}) {
+        const double t0 = liquid ? spans.liquid0 : spans.vapour0, t1 = liquid ? spans.liquid1 : spans.vapour1;
+        if (t1 <= t0) continue;
+        auto f = [&](double t) { return pick(liquid ? Liquid(p, t) : Vapour(p, t)); };
+        if (auto t = Bisect(t0, t1, k, false, f)) {
+            State state = liquid ? Liquid(p, *t) : Vapour(p, *t);
+            state.x = *t - spans.ts;
+            return state;
+        }
+    }
+    return std::nullopt;
+}
+
+const auto kPickH = [](const State& state) { return state.h; };
+const auto kPickS = [](const State& state) { return state.s; };
+
+Readout StateAtPH(double h, double p) {
+    try {
+        double x, t, v, s;
+        Module7::StateFromPH(p, h, x, t, v, s);
+        return Found(SolvedState(p, t, h, s, x));
+    } catch (const Fault&) {
+    }
+    // StateFromPH needs saturated water at p (below about 197.5 bar): beyond, and where it
+    // faults, bisection on the forward equations.
+    if (!(p > 0) || p > kMaxP) return Nothing("压力超出 0–100 MPa");
+    if (auto wet = WetAt(p, h, kPickH)) return Found(*wet);
+    if (auto single = SinglePhaseAt(p, h, kPickH)) return Found(*single);
+    return Nothing("近临界区或超出范围：本程序没有这一状态");
 }
 
 Readout StateAtHS(double h, double s) {
     try {
         double x, p, t, v;
         Module7::StateFromHS(h, s, x, p, t, v);
-        // x is the dryness of wet steam, or t - ts shifted to at least 1.
-        const double ts = Module7::SatTemperature(p);
-        const bool wet = std::fabs(t - ts) < 1e-9;
-        return Found(State{p, t, h, s, wet ? x : t - ts, wet});
+        return Found(SolvedState(p, t, h, s, x));
     } catch (const Fault&) {
     }
-    // Liquid and low dryness: h(p, s) rises with p at fixed s (dh = v dp), so bisect on p.
+    // Subcooled water and wet steam of low dryness, which StateFromHS does not solve: at
+    // fixed s, h rises with p (dh = v dp), so bisect on p with the state of entropy s at
+    // each pressure.
     auto hAt = [s](double p) {
-        double x, t, v, h;
-        Module7::StateFromPS(p, s, x, t, v, h);
-        return h;
+        if (auto wet = WetAt(p, s, kPickS)) return wet->h;
+        if (auto single = SinglePhaseAt(p, s, kPickS)) return single->h;
+        return std::numeric_limits<double>::quiet_NaN();
     };
-    try {
-        auto p = BisectPressure(Module7::SatPressure(0.0), kMaxP, h, hAt);
-        if (!p) return Nothing("超出图的压力范围");
-        double x, t, v, hh;
-        Module7::StateFromPS(*p, s, x, t, v, hh);
-        const double ts = Module7::SatTemperature(*p);
-        State state{*p, t, hh, s, x, false};
-        state.wet = std::fabs(t - ts) < 1e-9 && x >= 0 && x <= 1;
-        return Found(state);
-    } catch (const Fault&) {
-        return Nothing("求不出状态");
+    const double pa = Module7::SatPressure(kTripleT);
+    for (auto [lo, hi] : {std::pair{pa, kMaxP}, std::pair{kFloorP, pa}}) {
+        double a = lo, b = hi;
+        const double ha = hAt(a), hb = hAt(b);
+        if (std::isnan(ha) || std::isnan(hb) || h < std::min(ha, hb) || h > std::max(ha, hb)) continue;
+        for (int i = 0; i < 50; ++i) {
+            const double m = std::sqrt(a * b);
+            const double hm = hAt(m);
+            if (std::isnan(hm)) break;
+            (hm < h ? a : b) = m;
+        }
+        const double p = std::sqrt(a * b);
+        std::optional<State> state = WetAt(p, s, kPickS);
+        if (!state) state = SinglePhaseAt(p, s, kPickS);
+        if (state && std::fabs(state->h - h) < 0.01) return Found(*state);
     }
-}
-
-Readout StateAtPH(double h, double p) {
-    try {
-        double x, t, v, s;
-        Module7::StateFromPH(p, h, x, t, v, s);
-        const double ts = Module7::SatTemperature(p);
-        State state{p, t, h, s, x, std::fabs(t - ts) < 1e-9 && x >= 0 && x <= 1};
-        if (!state.wet) state.x = t - ts;
-        return Found(state);
-    } catch (const Fault&) {
-        return Nothing("求不出状态");
-    }
+    return Nothing("近临界区或超出范围：本程序没有这一状态");
 }
 
 }  // namespace

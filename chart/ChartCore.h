@@ -172,6 +172,11 @@ struct Readout {
 // where they serve, else by bisection on forward evaluations.
 Readout StateAt(Diagram diagram, PlanePoint point);
 
+// A state from a solver's answer (p bar, t °C, h kJ/kg, s kJ/(kg·K), x its dryness or
+// t - ts, shifted to at least 1 for vapour): wet when t is the saturation temperature (to
+// the 0.001 K of the h-s wet iteration), its x then the dryness, else x = t - ts.
+State SolvedState(double p, double t, double h, double s, double x);
+
 // Whether a state lies in the covered part (subregion 1, wet, subregion 2; 0..800 °C,
 // up to 1000 bar).
 bool Covered(const State& state);

@@ -117,6 +117,20 @@ QPolygonF Box(const PlacedLabel& label) {
 
 QPointF Pt(const ScreenPoint& p) { return {p.x, p.y}; }
 
+// Thin diagonal hatching inside a path, drawn as lines (pattern brushes do not survive
+// the SVG export).
+void Hatch(QPainter& painter, const QPainterPath& area, double spacing, double width) {
+    painter.save();
+    painter.setClipPath(area, Qt::IntersectClip);
+    QPen pen(kNearCritical);
+    pen.setWidthF(width);
+    painter.setPen(pen);
+    const QRectF box = area.boundingRect();
+    for (double x = box.left() - box.height(); x < box.right(); x += spacing)
+        painter.drawLine(QPointF(x, box.bottom()), QPointF(x + box.height(), box.top()));
+    painter.restore();
+}
+
 std::string Kind(const State& state) {
     if (state.wet) {
         if (state.x <= 0) return "饱和水";
@@ -176,15 +190,9 @@ std::vector<Mark> MarksFromRequest(const Query::EntryTexts& entries, const Query
             case Query::Case::PressureEnthalpy:
             case Query::Case::PressureEntropy:
             case Query::Case::EnthalpyEntropy: {
-                // x is the dryness when t is the saturation temperature, else t - ts.
-                double ts = 0;
-                try {
-                    ts = Module7::SatTemperature(state.p);
-                } catch (const Module7::Fault&) {
-                    ts = -1e9;
-                }
-                state.wet = state.t == ts;
-                if (!state.wet) state.x = state.t - ts;
+                const State solved = SolvedState(state.p, state.t, state.h, state.s, state.x);
+                state.wet = solved.wet;
+                state.x = solved.x;
                 break;
             }
             default: break;
@@ -324,7 +332,7 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
         QPainterPath near;
         near.addPolygon(polygonOf(g.nearCritical));
         near.closeSubpath();
-        painter.fillPath(near, QBrush(kNearCritical, Qt::BDiagPattern));
+        Hatch(painter, near, 6 * k, 0.6 * k);
     }
 
     // Grid at the major ticks.
@@ -498,7 +506,7 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     entries.push_back({LineKind::Dryness, QStringLiteral("等干度线"), false, {}});
     entries.push_back({LineKind::SatVapour, QStringLiteral("饱和线"), false, {}});
     entries.push_back({LineKind::RangeEdge, QStringLiteral("范围外"), true, QBrush(kOutside)});
-    entries.push_back({LineKind::RangeEdge, QStringLiteral("近临界区"), true, QBrush(kNearCritical, Qt::BDiagPattern)});
+    entries.push_back({LineKind::RangeEdge, QStringLiteral("近临界区"), true, QBrush()});
     double x = plot.right();
     const double y = target.top() + 14 * k + headMetrics.height() + smallMetrics.ascent() / 2 - smallMetrics.ascent() / 2;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -509,7 +517,13 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
         x -= 4 * k + 22 * k;
         const QRectF sample(x, y + 2 * k, 22 * k, smallMetrics.ascent() - 2 * k);
         if (it->swatch) {
-            painter.fillRect(sample, it->brush);
+            if (it->brush.style() == Qt::NoBrush) {
+                QPainterPath box;
+                box.addRect(sample);
+                Hatch(painter, box, 4 * k, 0.6 * k);
+            } else {
+                painter.fillRect(sample, it->brush);
+            }
             QPen border(kEdge);
             border.setWidthF(0.6 * k);
             painter.setPen(border);
