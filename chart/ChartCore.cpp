@@ -659,6 +659,9 @@ int Priority(LineKind kind) {
 }  // namespace
 
 bool PlacedLabel::Overlaps(const PlacedLabel& other, double gap) const {
+    // Boxes whose circumcircles are apart cannot touch: most pairs end here.
+    const double reach = 0.5 * (std::hypot(w, h) + std::hypot(other.w, other.h)) + gap;
+    if (std::hypot(x - other.x, y - other.y) > reach) return false;
     return !Separated(Corners(*this, gap / 2), Corners(other, gap / 2));
 }
 
@@ -749,16 +752,19 @@ std::vector<PlacedLabel> PlaceLabels(const Geometry& geometry, const Frame& fram
             for (double d = w / 2 + 2; d <= length - w / 2 - 2; d += step) {
                 const ScreenPoint a = at(d - w / 2), b = at(d + w / 2), c = at(d);
                 double angle = std::atan2(b.y - a.y, b.x - a.x);
+                // Upright text; along a steep line it reads from the bottom up, as on a
+                // printed chart.
                 if (angle > M_PI / 2) angle -= M_PI;
                 if (angle < -M_PI / 2) angle += M_PI;
+                if (angle > 1.4) angle -= M_PI;
                 // The line must run straight under the label: no point of it further than a
                 // third of the text height from the chord.
                 const double chordX = b.x - a.x, chordY = b.y - a.y;
                 const double chord = std::hypot(chordX, chordY);
                 if (chord < w * 0.9) continue;
                 bool straight = true;
-                for (std::size_t k = 0; k < run.size() && straight; ++k) {
-                    if (arc[k] < d - w / 2 || arc[k] > d + w / 2) continue;
+                const auto first = static_cast<std::size_t>(std::lower_bound(arc.begin(), arc.end(), d - w / 2) - arc.begin());
+                for (std::size_t k = first; k < run.size() && arc[k] <= d + w / 2 && straight; ++k) {
                     const double off = std::fabs(chordX * (run[k].y - a.y) - chordY * (run[k].x - a.x)) / chord;
                     straight = off <= h * 0.3;
                 }

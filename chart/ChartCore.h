@@ -141,7 +141,8 @@ struct Frame {
 };
 
 // A label placed on a line: centred at (x, y), turned by `angle` radians (clockwise on the
-// screen, within -pi/2..pi/2 so that text stays upright), w by h pixels.
+// screen, within about -pi/2..1.4 so that text stays upright and steep text reads from
+// the bottom up), w by h pixels.
 struct PlacedLabel {
     int line = -1;  // index into Geometry::lines
     double x = 0, y = 0, angle = 0, w = 0, h = 0;

@@ -59,10 +59,12 @@ QColor ColourOf(LineKind kind) {
     }
 }
 
-QPen PenOf(LineKind kind, double scale) {
+// Thin lines in device pixels take Qt's fast cosmetic stroker (`fast`): several times
+// quicker than the general one at the same look.
+QPen PenOf(LineKind kind, double scale, bool fast = false) {
     QPen pen(ColourOf(kind));
     pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::BevelJoin);  // round joins cost an atan2 per vertex
     switch (kind) {
         case LineKind::Isobar: pen.setWidthF(0.9 * scale); break;
         case LineKind::Isotherm: pen.setWidthF(0.8 * scale); break;
@@ -80,6 +82,7 @@ QPen PenOf(LineKind kind, double scale) {
             break;
         case LineKind::RangeEdge: pen.setWidthF(1.6 * scale); break;
     }
+    if (fast && pen.widthF() <= 1.0) pen.setCosmetic(true);
     return pen;
 }
 
@@ -363,8 +366,9 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     painter.setClipPath(clip);
     const LineKind order[] = {LineKind::RangeEdge, LineKind::Dryness, LineKind::Isotherm, LineKind::Isobar,
                               LineKind::SatLiquid, LineKind::SatVapour, LineKind::DomeGap};
+    const bool fast = painter.transform().isIdentity();
     for (LineKind kind : order) {
-        painter.setPen(PenOf(kind, k));
+        painter.setPen(PenOf(kind, k, fast));
         for (const Isoline& line : g.lines) {
             if (line.kind != kind) continue;
             for (const Piece& piece : line.pieces) painter.drawPolyline(polygonOf(piece.points));
@@ -387,21 +391,39 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
         painter.restore();
     }
 
-    // Near-critical note, where the part is in view and has room.
+    // Near-critical note, in the middle of the part's visible area where it fits there.
     {
         const QFont noteFont = ChartFont(11 * k);
         const QFontMetricsF noteMetrics(noteFont);
-        const QPolygonF near = polygonOf(g.nearCritical);
-        const QRectF visible = near.boundingRect().intersected(plot);
-        const QString note = QStringLiteral("近临界区（IFC-67 子区域 3、4）：本程序仅外推");
-        if (visible.width() > noteMetrics.horizontalAdvance(note) * 0.3 && visible.height() > 40 * k) {
-            QPointF c = visible.center();
-            if (near.containsPoint(c, Qt::OddEvenFill)) {
+        const QString note = QStringLiteral("近临界区\nIFC-67 子区域 3、4\n本程序仅外推");
+        const QRectF text = noteMetrics.boundingRect(QRectF(0, 0, 1000, 1000), Qt::AlignCenter, note);
+        QPainterPath near;
+        near.addPolygon(polygonOf(g.nearCritical));
+        near.closeSubpath();
+        QPainterPath view;
+        view.addRect(plot);
+        const QPainterPath visible = near.intersected(view);
+        // The centre of the visible part: the mean of a grid of its inner points.
+        const QRectF box = visible.boundingRect();
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int i = 0; i < 24; ++i)
+            for (int j = 0; j < 24; ++j) {
+                const QPointF q(box.left() + (i + 0.5) * box.width() / 24, box.top() + (j + 0.5) * box.height() / 24);
+                if (visible.contains(q)) {
+                    sx += q.x();
+                    sy += q.y();
+                    ++n;
+                }
+            }
+        if (n > 0) {
+            QRectF place = text.adjusted(-4, -2, 4, 2);
+            place.moveCenter(QPointF(sx / n, sy / n));
+            if (visible.contains(place.center()) && near.intersected(view).contains(place.adjusted(8, 8, -8, -8))) {
                 painter.setFont(noteFont);
-                painter.setPen(QColor(90, 90, 90));
-                const QRectF box(c.x() - 80 * k, c.y() - 22 * k, 160 * k, 44 * k);
-                painter.fillRect(box.adjusted(-2, -2, 2, 2), QColor(255, 255, 255, 220));
-                painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, note);
+                painter.fillRect(place, QColor(255, 255, 255, 230));
+                painter.setPen(QColor(80, 80, 80));
+                painter.drawText(place, Qt::AlignCenter, note);
             }
         }
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Renders the three windows of the desktop program into docs/form1.png (splash),
-# docs/form177.png (query window after a calculation) and docs/form2.png (farewell), on
+# Renders the windows of the desktop program into docs/form1.png (splash),
+# docs/form177.png (query window after a calculation), docs/chart-window.png (the chart
+# window beside it) and docs/form2.png (farewell), and the three diagrams into
+# docs/chart-hs.png, docs/chart-ts.png and docs/chart-ph.png, on
 # Qt's offscreen platform with a 1280 x 800 screen at 96 dots per inch. Rerun it whenever
 # a window changes. BUILD_DIR chooses the build directory (default build/release).
 set -euo pipefail
@@ -9,7 +11,7 @@ build=${BUILD_DIR:-build/release}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target torvanel_screenshots
+cmake --build "$build" --target torvanel_screenshots torvanel-cli
 screen=$(mktemp --suffix=.json)
 trap 'rm -f "$screen"' EXIT
 cat >"$screen" <<'JSON'
@@ -18,4 +20,8 @@ cat >"$screen" <<'JSON'
 JSON
 mkdir -p docs
 QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build/shell/torvanel_screenshots" docs
-echo "docs/form1.png docs/form177.png docs/form2.png written"
+# The three diagrams as torvanel-cli chart draws them, with the same state marked.
+for diagram in hs ts ph; do
+  "$build/cli/torvanel-cli" chart "$diagram" --out "docs/chart-$diagram.png" -p 1 -t 300 --width 1200 --height 850
+done
+echo "docs/form1.png docs/form177.png docs/chart-window.png docs/chart-{hs,ts,ph}.png docs/form2.png written"

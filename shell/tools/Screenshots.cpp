@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "ChartWindow.h"
 #include "Form1.h"
 #include "Form177.h"
 #include "Form2.h"
@@ -54,6 +55,12 @@ int main(int argc, char* argv[]) {
     query->Combo(2)->setEditText(QStringLiteral("300"));
     query->Command4_Click();
     if (!Save(query, out, "form177.png")) return 1;
+
+    // The chart window beside it, opened by F2 and following that calculation.
+    Chart::Window* chart = Chart::Window::Open(query);
+    chart->resize(1200, 820);
+    if (!Save(chart, out, "chart-window.png")) return 1;
+    chart->close();
 
     query->Command6_Click();
     Form2* farewell = Form2::Loaded();

@@ -394,7 +394,8 @@ TEST(ChartLabels, OnTheirLinesInsideTheFrameNeverOverlapping) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const PlacedLabel& a = labels[i];
             EXPECT_FALSE(a.Overlaps(keep)) << Name(d, view);
-            EXPECT_LE(std::fabs(a.angle), M_PI / 2 + 1e-9);
+            EXPECT_LE(a.angle, 1.4);  // upright, steep text reading from the bottom up
+            EXPECT_GE(a.angle, -M_PI / 2 - 0.2);
             EXPECT_LT(DistanceToLine(g.lines[static_cast<std::size_t>(a.line)], frame, {a.x, a.y}), 1.0)
                 << Name(d, view) << " " << g.lines[static_cast<std::size_t>(a.line)].label;
             const double c = std::cos(a.angle), s = std::sin(a.angle);
