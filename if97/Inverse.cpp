@@ -109,10 +109,11 @@ Solved Solve3(double p, double target, Kind kind, double lo, double hi, double v
     for (int it = 0; it < 200; ++it) {
         const Branch3 b = Eval3(p, T, kind);
         const double f = b.value - target;
+        if (f == 0) return {Region::Three, T, b.rho, 0};
         if (f > 0) hi = T; else lo = T;
         double next = T - f / b.slope;
         if (!(b.slope > 0) || !(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::abs(next - T) <= 1e-11 * T || f == 0) return {Region::Three, next, Region3Density(p, next), 0};
+        if (std::abs(next - T) <= 1e-11 * T) return {Region::Three, next, Region3Density(p, next), 0};
         T = next;
     }
     ThrowNoConvergence("region 3 inverse", "p = " + Num(p) + " MPa");
@@ -251,7 +252,7 @@ bool RefineHS(double h, double s, double& p, double& T) {
         const double dT = (fh * d - b * fs) / det, dp = (a * fs - c * fh) / det;
         T -= dT;
         p -= dp;
-        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p) return std::isfinite(p) && std::isfinite(T);
+        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
     }
     return false;
 }
@@ -267,32 +268,38 @@ bool InRegion2(double p, double T) {
     return p <= kPMax * (1 + 1e-12);
 }
 
-// Any region: Newton on p of h(p, s) - h with dh/dp at constant s = v (×1000 for MPa).
+// Any region: Newton in ln p on h(p, s) - h, with dh/dln p at constant s = p v (×1000 for MPa),
+// inside a bracket that shrinks with every evaluation. At fixed s the temperature rises with p,
+// so a pressure whose (p, s) state lies below 273.15 K is too low, one past the top of the range
+// too high.
 Properties SolveHSAny(double h, double s, double p) {
-    double lo = 0, hi = kPMax;
-    double last = std::numeric_limits<double>::quiet_NaN();
-    for (int it = 0; it < 100; ++it) {
-        p = std::clamp(p, 0.5 * lo + 1e-9, hi);
+    double lo = 1e-9, hi = kPMax;
+    p = std::clamp(p, lo, hi);
+    for (int it = 0; it < 200; ++it) {
         Properties o;
         try {
             o = FromPS(p, s);
         } catch (const Error& e) {
             if (e.code() != ErrorCode::OutOfRange) throw;
-            // Past the range at this pressure: the entropy is too low (T < 273.15 K) at low
-            // pressure, too high at high pressure; halve towards the other side.
-            if (p > 1.0) hi = p; else lo = p;
-            p = hi > lo && lo > 0 ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+            if (s < LowEnd(p, Kind::S)) lo = p; else hi = p;
+            p = std::sqrt(lo * hi);
+            if (hi / lo - 1 < 1e-14) break;
             continue;
         }
         const double f = o.h - h;
+        if (std::abs(f) <= 1e-11 * std::max(std::abs(h), 1.0)) return o;
         if (f > 0) hi = p; else lo = p;
-        if (std::abs(f) <= 1e-11 * std::abs(h) + 1e-12 || p == last) return o;
-        last = p;
-        double next = p - f / (1000.0 * o.v);
-        if (!(next > lo && next < hi)) next = lo > 0 ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+        double next = p * std::exp(-f / (1000.0 * o.v * p));
+        if (!(next > lo && next < hi)) next = std::sqrt(lo * hi);
+        if (std::abs(next / p - 1) < 1e-14 || hi / lo - 1 < 1e-14) {
+            if (std::abs(f) <= 1e-9 * std::max(std::abs(h), 1.0)) return o;
+            break;  // the bracket closed on an end of the range without meeting h
+        }
         p = next;
     }
-    ThrowNoConvergence("p,T(h,s)", "h = " + Num(h) + " kJ/kg, s = " + Num(s) + " kJ/(kg·K)");
+    ThrowRange("(h, s)", h, "kJ/kg",
+               "of IAPWS-IF97: no state between 273.15 K and 2273.15 K, 0 and 100 MPa has h = " + Num(h) +
+                   " kJ/kg with s = " + Num(s) + " kJ/(kg·K)");
 }
 
 }  // namespace
