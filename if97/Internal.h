@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Gibbs.h"
 #include "If97.h"
 
 namespace If97::detail {
@@ -21,14 +22,5 @@ void Region3Pressure(double rho, double T, double& p, double& dpdrho);
 
 // Saturated states at p (MPa), T (K) already on the saturation line.
 Saturation SaturationAt(double p, double T);
-
-// Enthalpy (kJ/kg), entropy (kJ/(kg·K)), cp (kJ/(kg·K)), v (m³/kg) and the T derivatives used by the
-// (p,T) refinements of regions 1, 2 and 5.
-struct Refine {
-    double h, s, cp, v, dvdT;  // dvdT in m³/(kg·K)
-};
-Refine Region1Refine(double p, double T);
-Refine Region2Refine(double p, double T);
-Refine Region5Refine(double p, double T);
 
 }  // namespace If97::detail

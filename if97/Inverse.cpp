@@ -86,7 +86,8 @@ double RefineT(double p, double target, Kind kind, double T) {
         const double dT = (Value(r, kind) - target) / Slope(r, kind, T);
         if (!std::isfinite(dT)) break;
         T -= dT;
-        if (std::abs(dT) <= 1e-11 * T) return T;
+        // Newton's error after a step of 1e-8 T is of the order of its square: round-off.
+        if (std::abs(dT) <= 1e-8 * T) return T;
     }
     ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
                        "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
@@ -135,11 +136,15 @@ double LowEnd(double p, Kind kind) {
 
 // Vapour side: region 2 up to 1073.15 K, region 5 above (to 50 MPa).
 Solved SolveGas(double p, double target, Kind kind, double lowEnd, double tStart) {
+    if (tStart > kTMin && tStart < kT25 - 1.0) {
+        const double T = RefineT<Region2Refine>(p, target, kind, tStart);
+        if (T <= kT25) return {Region::Two, T, 0, 1};
+    }
     const double v25 = Value(Region2Refine(p, kT25), kind);
     if (target <= v25) {
         double T = tStart;
         if (!(T > 0 && T < 2 * kT25)) T = kT25;
-        return {Region::Two, RefineT<Region2Refine>(p, target, kind, T), 0, 1};
+        return {Region::Two, RefineT<Region2Refine>(p, target, kind, std::min(T, kT25)), 0, 1};
     }
     const double vMax = p <= kPMax5 ? Value(Region5Refine(p, kTMax), kind) : v25;
     if (target > vMax) ThrowPastEnd(kind, target, lowEnd, vMax, p);
@@ -252,7 +257,7 @@ bool RefineHS(double h, double s, double& p, double& T) {
         const double dT = (fh * d - b * fs) / det, dp = (a * fs - c * fh) / det;
         T -= dT;
         p -= dp;
-        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
+        if (std::abs(dT) <= 1e-8 * T && std::abs(dp) <= 1e-8 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
     }
     return false;
 }

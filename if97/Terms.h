@@ -37,20 +37,25 @@ struct Sums {
     double g = 0, gx = 0, gxx = 0, gy = 0, gyy = 0, gxy = 0;
 };
 
+// Four independent partial sums per quantity, so that the additions of successive terms do
+// not wait on each other.
+constexpr std::size_t kLanes = 4;
+
 template <const auto& table, std::size_t... k>
 inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
-    Sums s;
-    auto add = [&](double t, int i, int j) {
-        s.g += t;
-        s.gx += i * t;
-        s.gxx += i * (i - 1) * t;
-        s.gy += j * t;
-        s.gyy += j * (j - 1) * t;
-        s.gxy += i * j * t;
+    double g[kLanes] = {}, gx[kLanes] = {}, gxx[kLanes] = {}, gy[kLanes] = {}, gyy[kLanes] = {}, gxy[kLanes] = {};
+    auto add = [&](std::size_t lane, double t, int i, int j) {
+        g[lane] += t;
+        gx[lane] += i * t;
+        gxx[lane] += i * (i - 1) * t;
+        gy[lane] += j * t;
+        gyy[lane] += j * (j - 1) * t;
+        gxy[lane] += i * j * t;
     };
-    (add(table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv), table[k].i, table[k].j), ...);
-    return s;
+    (add(k % kLanes, table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv), table[k].i, table[k].j), ...);
+    auto total = [](const double* a) { return (a[0] + a[1]) + (a[2] + a[3]); };
+    return {total(g), total(gx), total(gxx), total(gy), total(gyy), total(gxy)};
 }
 
 template <const auto& table>
@@ -62,7 +67,9 @@ inline Sums SumTerms(double x, double y) {
 template <const auto& table, std::size_t... k>
 inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
-    return (0.0 + ... + (table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv)));
+    double lane[kLanes] = {};
+    ((lane[k % kLanes] += table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv)), ...);
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
 template <const auto& table>
