@@ -257,7 +257,7 @@ bool RefineHS(double h, double s, double& p, double& T) {
         const double dT = (fh * d - b * fs) / det, dp = (a * fs - c * fh) / det;
         T -= dT;
         p -= dp;
-        if (std::abs(dT) <= 1e-8 * T && std::abs(dp) <= 1e-8 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
+        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
     }
     return false;
 }

@@ -20,6 +20,10 @@ except ImportError:
 LIMITS = {"v": 1e-6, "h": 1e-7, "u": 1e-7, "s": 1e-7, "T": 1e-7, "p": 1e-6, "cp": 1e-3, "cv": 1e-5, "w": 1e-5}
 # Close to the critical point (|T - Tc| < 2 K and |p - pc| < 1 MPa) cp, cv and w are sensitive
 # to the last digits of the density; those states only enter the report.
+# p from (h, s) in cold liquid is ill-conditioned (p barely changes h and s there): the other
+# program's root finder stops up to about 1e-6 away (this library's own round trips hold p to
+# 1e-8, see InverseTest), so that one comparison gets a wider limit.
+HS_P_LIMIT = 1e-5
 NEAR_CRITICAL = lambda p, T: abs(T - 647.096) < 2 and abs(p - 22.064) < 1.0
 # From (T, x) above 623.15 K the other program does not take the pressure from the
 # saturation-pressure equation (its p differs from its own _PSat_T by up to 1e-5): those
@@ -86,7 +90,7 @@ def main():
     failed = False
     print(f"{compared} states compared with iapws.iapws97; largest relative difference per property:")
     for (kind, prop), (rel, where, crit) in sorted(worst.items()):
-        limit = TX_REGION3_LIMIT if kind == "TX3" else LIMITS[prop]
+        limit = TX_REGION3_LIMIT if kind == "TX3" else HS_P_LIMIT if (kind, prop) == ("HS", "p") else LIMITS[prop]
         bad = rel > limit and not crit
         failed |= bad
         print(f"  {kind} {prop:3s} {rel:9.2e}  at {where}{'  (reported only)' if crit else ''}{'  TOO LARGE' if bad else ''}")
