@@ -14,7 +14,7 @@ struct Gibbs {
     double g, gp, gpp, gt, gtt, gpt;
 };
 
-inline Gibbs Gibbs1(double pi, double tau) {
+[[gnu::always_inline]] inline Gibbs Gibbs1(double pi, double tau) {
     const double x = 7.1 - pi, y = tau - 1.222;
     const Sums s = SumTerms<kRegion1>(x, y);
     return {s.g, -s.gx / x, s.gxx / (x * x), s.gy / y, s.gyy / (y * y), -s.gxy / (x * y)};
@@ -28,7 +28,7 @@ struct GibbsIdealResidual {
 };
 
 template <const auto& ideal, const auto& residual>
-inline GibbsIdealResidual GibbsGas(double pi, double tau, double tauShift, double ideal1 = 0, double ideal2 = 0) {
+[[gnu::always_inline]] inline GibbsIdealResidual GibbsGas(double pi, double tau, double tauShift, double ideal1 = 0, double ideal2 = 0) {
     const Sums i = SumTerms<ideal>(1.0, tau);
     const double y = tau - tauShift;
     const Sums r = SumTerms<residual>(pi, y);

@@ -79,8 +79,8 @@ inline double Value(const Refine& r, Kind k) { return k == Kind::H ? r.h : r.s; 
 inline double Slope(const Refine& r, Kind k, double T) { return k == Kind::H ? r.cp : r.cp / T; }
 
 // Newton on T at fixed p until the forward equation reproduces the target.
-template <Refine (*forward)(double, double)>
-double RefineT(double p, double target, Kind kind, double T) {
+template <Refine (*forward)(double, double), Kind kind>
+double RefineT(double p, double target, double T) {
     for (int it = 0; it < 50; ++it) {
         const Refine r = forward(p, T);
         const double dT = (Value(r, kind) - target) / Slope(r, kind, T);
@@ -135,29 +135,31 @@ double LowEnd(double p, Kind kind) {
 }
 
 // Vapour side: region 2 up to 1073.15 K, region 5 above (to 50 MPa).
-Solved SolveGas(double p, double target, Kind kind, double lowEnd, double tStart) {
+template <Kind kind>
+Solved SolveGas(double p, double target, double lowEnd, double tStart) {
     if (tStart > kTMin && tStart < kT25 - 1.0) {
-        const double T = RefineT<Region2Refine>(p, target, kind, tStart);
+        const double T = RefineT<Region2Refine, kind>(p, target, tStart);
         if (T <= kT25) return {Region::Two, T, 0, 1};
     }
     const double v25 = Value(Region2Refine(p, kT25), kind);
     if (target <= v25) {
         double T = tStart;
         if (!(T > 0 && T < 2 * kT25)) T = kT25;
-        return {Region::Two, RefineT<Region2Refine>(p, target, kind, std::min(T, kT25)), 0, 1};
+        return {Region::Two, RefineT<Region2Refine, kind>(p, target, std::min(T, kT25)), 0, 1};
     }
     const double vMax = p <= kPMax5 ? Value(Region5Refine(p, kTMax), kind) : v25;
     if (target > vMax) ThrowPastEnd(kind, target, lowEnd, vMax, p);
     const Refine r5 = Region5Refine(p, kT25);
     const double T0 = kT25 + (target - Value(r5, kind)) / Slope(r5, kind, 1500.0);
-    const double T = RefineT<Region5Refine>(p, target, kind, std::clamp(T0, kT25, kTMax));
+    const double T = RefineT<Region5Refine, kind>(p, target, std::clamp(T0, kT25, kTMax));
     return {Region::Five, T, 0, 1};
 }
 
 double Backward1(double p, double v, Kind kind) { return kind == Kind::H ? Backward::T1PH(p, v) : Backward::T1PS(p, v); }
 double Backward2(double p, double v, Kind kind) { return kind == Kind::H ? Backward::T2PH(p, v) : Backward::T2PS(p, v); }
 
-Solved SolvePX(double p, double target, Kind kind) {
+template <Kind kind>
+Solved SolvePX(double p, double target) {
     if (std::isnan(p) || std::isnan(target)) ThrowInvalid("inputs must be numbers");
     if (!(p > 0 && p <= kPMax)) ThrowRange("p", p, "MPa", "0 < p <= 100 MPa");
     // Liquid and vapour values that no region 1 (2) state passes: h'(623.15 K) and h''(16.53 MPa),
@@ -167,30 +169,30 @@ Solved SolvePX(double p, double target, Kind kind) {
     if (p < kPTriple) {
         const double low = LowEnd(p, kind);
         if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-        return SolveGas(p, target, kind, low, Backward2(p, target, kind));
+        return SolveGas<kind>(p, target, low, Backward2(p, target, kind));
     }
     if (p <= kP13) {
         const double Ts = SatTemperature(p);
         if (target <= liquidMax) {
             const double T1 = Backward1(p, target, kind);
             if (T1 < Ts - 0.1) {
-                const double T = RefineT<Region1Refine>(p, target, kind, T1);
+                const double T = RefineT<Region1Refine, kind>(p, target, T1);
                 if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, LowEnd(p, kind), Value(Region5Refine(p, kTMax), kind), p);
                 return {Region::One, std::max(T, kTMin), 0, 0};
             }
         }
         if (target >= vapourMin) {
             const double T2 = Backward2(p, target, kind);
-            if (T2 > Ts + 0.1) return SolveGas(p, target, kind, 0, T2);
+            if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, 0, T2);
         }
         const double liquid = Value(Region1Refine(p, Ts), kind);
         const double vapour = Value(Region2Refine(p, Ts), kind);
         if (target <= liquid) {
             const double low = LowEnd(p, kind);
             if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-            return {Region::One, std::min(RefineT<Region1Refine>(p, target, kind, Backward1(p, target, kind)), Ts), 0, 0};
+            return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), Ts), 0, 0};
         }
-        if (target >= vapour) return SolveGas(p, target, kind, 0, std::max(Backward2(p, target, kind), Ts));
+        if (target >= vapour) return SolveGas<kind>(p, target, 0, std::max(Backward2(p, target, kind), Ts));
         return {Region::Four, Ts, 0, (target - liquid) / (vapour - liquid)};
     }
     // Above the pressure of the 623.15 K saturation state: region 1 below 623.15 K, region 3 up to
@@ -199,11 +201,11 @@ Solved SolvePX(double p, double target, Kind kind) {
     if (target <= edge1) {
         const double low = LowEnd(p, kind);
         if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-        return {Region::One, std::min(RefineT<Region1Refine>(p, target, kind, Backward1(p, target, kind)), kT13), 0, 0};
+        return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), kT13), 0, 0};
     }
     const double T23 = std::min(B23Temperature(p), kT23Max);
     const double edge2 = Value(Region2Refine(p, T23), kind);
-    if (target >= edge2) return SolveGas(p, target, kind, 0, std::max(Backward2(p, target, kind), T23));
+    if (target >= edge2) return SolveGas<kind>(p, target, 0, std::max(Backward2(p, target, kind), T23));
     const double v13 = Eval3(p, kT13, kind).value, v23 = Eval3(p, T23, kind).value;
     if (p < kPc) {
         const double Ts = SatTemperature(p);
@@ -233,10 +235,10 @@ Properties Build(double p, const Solved& s) {
 
 }  // namespace
 
-Properties FromPH(double p, double h) { return Build(p, SolvePX(p, h, Kind::H)); }
-Properties FromPS(double p, double s) { return Build(p, SolvePX(p, s, Kind::S)); }
-double TemperatureFromPH(double p, double h) { return SolvePX(p, h, Kind::H).T; }
-double TemperatureFromPS(double p, double s) { return SolvePX(p, s, Kind::S).T; }
+Properties FromPH(double p, double h) { return Build(p, SolvePX<Kind::H>(p, h)); }
+Properties FromPS(double p, double s) { return Build(p, SolvePX<Kind::S>(p, s)); }
+double TemperatureFromPH(double p, double h) { return SolvePX<Kind::H>(p, h).T; }
+double TemperatureFromPS(double p, double s) { return SolvePX<Kind::S>(p, s).T; }
 
 // ---- Inverse from (h, s) ------------------------------------------------------------------------
 

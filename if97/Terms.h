@@ -15,7 +15,7 @@ struct Term {
 
 // x^N for a whole N; xInv = 1/x is passed in so that one division serves every negative power.
 template <int N>
-inline double Pow(double x, double xInv) {
+[[gnu::always_inline]] inline double Pow(double x, double xInv) {
     if constexpr (N == 0) {
         return 1.0;
     } else if constexpr (N < 0) {
@@ -42,7 +42,7 @@ struct Sums {
 constexpr std::size_t kLanes = 4;
 
 template <const auto& table, std::size_t... k>
-inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
+[[gnu::always_inline]] inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
     double g[kLanes] = {}, gx[kLanes] = {}, gxx[kLanes] = {}, gy[kLanes] = {}, gyy[kLanes] = {}, gxy[kLanes] = {};
     auto add = [&](std::size_t lane, double t, int i, int j) {
@@ -59,13 +59,13 @@ inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
 }
 
 template <const auto& table>
-inline Sums SumTerms(double x, double y) {
+[[gnu::always_inline]] inline Sums SumTerms(double x, double y) {
     return SumTermsImpl<table>(x, y, std::make_index_sequence<std::size(table)>{});
 }
 
 // Plain sum n x^I y^J (backward equations).
 template <const auto& table, std::size_t... k>
-inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
+[[gnu::always_inline]] inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
     double lane[kLanes] = {};
     ((lane[k % kLanes] += table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv)), ...);
@@ -73,7 +73,7 @@ inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
 }
 
 template <const auto& table>
-inline double SumValue(double x, double y) {
+[[gnu::always_inline]] inline double SumValue(double x, double y) {
     return SumValueImpl<table>(x, y, std::make_index_sequence<std::size(table)>{});
 }
 
