@@ -1,0 +1,127 @@
+// torvanel._core.ifc67: each property routine of Module7 run over flat float64 arrays of
+// equal length without the GIL. A state whose routine faults gets NaN in every output and
+// its fault kind (1 + Module7::FaultKind) in the errors array; 0 means no fault.
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include <pybind11/numpy.h>
+
+#include "Bindings.h"
+#include "Module7.h"
+
+namespace py = pybind11;
+
+namespace TorvanelPython {
+
+namespace {
+
+using Flat = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// Names of the fault kinds, errors code - 1; stable identifiers for scripts.
+const char* FaultKindId(Module7::FaultKind kind) {
+    using K = Module7::FaultKind;
+    switch (kind) {
+        case K::DivisionByZero: return "division_by_zero";
+        case K::InvalidOperation: return "invalid_operation";
+        case K::Overflow: return "overflow";
+        case K::NoConvergence: return "no_convergence";
+        case K::SaturationState: return "saturation_state";
+        case K::HsNotSolvable: return "hs_not_solvable";
+        case K::OutsideRegion: return "outside_region";
+    }
+    return "unknown";
+}
+constexpr int kFaultKindCount = static_cast<int>(Module7::FaultKind::OutsideRegion) + 1;
+
+// Runs `routine(in, out)` for each state; returns (outputs..., errors, index of the first
+// fault or -1, that fault's message).
+template <std::size_t NIn, std::size_t NOut, class Routine>
+py::tuple Loop(const std::array<Flat, NIn>& in, Routine routine) {
+    const py::ssize_t n = in[0].size();
+    for (const auto& a : in)
+        if (a.ndim() != 1 || a.size() != n)
+            throw py::value_error("inputs must be one-dimensional arrays of equal length");
+    std::array<const double*, NIn> source;
+    for (std::size_t k = 0; k < NIn; ++k) source[k] = in[k].data();
+    std::array<py::array_t<double>, NOut> out;
+    std::array<double*, NOut> target;
+    for (std::size_t k = 0; k < NOut; ++k) {
+        out[k] = py::array_t<double>(n);
+        target[k] = out[k].mutable_data();
+    }
+    py::array_t<std::int8_t> errors(n);
+    std::int8_t* error = errors.mutable_data();
+
+    py::ssize_t first = -1;
+    std::string message;
+    {
+        py::gil_scoped_release release;
+        for (py::ssize_t i = 0; i < n; ++i) {
+            std::array<double, NIn> a;
+            for (std::size_t k = 0; k < NIn; ++k) a[k] = source[k][i];
+            std::array<double, NOut> o;
+            try {
+                routine(a, o);
+                error[i] = 0;
+            } catch (const Module7::Fault& fault) {
+                o.fill(std::numeric_limits<double>::quiet_NaN());
+                error[i] = static_cast<std::int8_t>(1 + static_cast<int>(fault.kind));
+                if (first < 0) {
+                    first = i;
+                    message = fault.what();
+                }
+            }
+            for (std::size_t k = 0; k < NOut; ++k) target[k][i] = o[k];
+        }
+    }
+    py::tuple result(NOut + 3);
+    for (std::size_t k = 0; k < NOut; ++k) result[k] = out[k];
+    result[NOut] = errors;
+    result[NOut + 1] = first;
+    result[NOut + 2] = Utf8(message);
+    return result;
+}
+
+template <std::size_t N>
+using In = std::array<double, N>;
+
+}  // namespace
+
+void AddIfc67(py::module_& core) {
+    using namespace Module7;
+    auto m = core.def_submodule("ifc67", "IFC-67 property routines over flat float64 arrays.");
+    py::list kinds;
+    for (int k = 0; k < kFaultKindCount; ++k) kinds.append(FaultKindId(static_cast<FaultKind>(k)));
+    core.attr("FAULT_KINDS") = py::tuple(kinds);
+
+    m.def("sat_pressure", [](Flat t) {
+        return Loop<1, 1>({t}, [](const In<1>& a, In<1>& o) { o[0] = SatPressure(a[0]); });
+    });
+    m.def("sat_temperature", [](Flat p) {
+        return Loop<1, 1>({p}, [](const In<1>& a, In<1>& o) { o[0] = SatTemperature(a[0]); });
+    });
+    m.def("water_props", [](Flat p, Flat t) {
+        return Loop<2, 3>({p, t}, [](const In<2>& a, In<3>& o) { WaterProps(a[0], a[1], o[0], o[1], o[2]); });
+    });
+    m.def("steam_props", [](Flat p, Flat t) {
+        return Loop<2, 3>({p, t}, [](const In<2>& a, In<3>& o) { SteamProps(a[0], a[1], o[0], o[1], o[2]); });
+    });
+    m.def("state_from_pt", [](Flat p, Flat t) {
+        return Loop<2, 4>({p, t}, [](const In<2>& a, In<4>& o) { StateFromPT(a[0], a[1], o[0], o[1], o[2], o[3]); });
+    });
+    m.def("wet_state_from_px", [](Flat p, Flat x) {
+        return Loop<2, 4>({p, x}, [](const In<2>& a, In<4>& o) { WetStateFromPX(a[0], a[1], o[0], o[1], o[2], o[3]); });
+    });
+    m.def("state_from_ph", [](Flat p, Flat h) {
+        return Loop<2, 4>({p, h}, [](const In<2>& a, In<4>& o) { StateFromPH(a[0], a[1], o[0], o[1], o[2], o[3]); });
+    });
+    m.def("state_from_ps", [](Flat p, Flat s) {
+        return Loop<2, 4>({p, s}, [](const In<2>& a, In<4>& o) { StateFromPS(a[0], a[1], o[0], o[1], o[2], o[3]); });
+    });
+    m.def("state_from_hs", [](Flat h, Flat s) {
+        return Loop<2, 4>({h, s}, [](const In<2>& a, In<4>& o) { StateFromHS(a[0], a[1], o[0], o[1], o[2], o[3]); });
+    });
+}
+
+}  // namespace TorvanelPython
