@@ -18,8 +18,8 @@ std::string Num(double value) {
 }
 
 void ThrowRange(const char* what, double value, const char* unit, const std::string& range) {
-    throw Error(ErrorCode::OutOfRange, std::string("IAPWS-IF97: ") + what + " = " + Num(value) + " " + unit +
-                                           " is outside the range " + range);
+    throw Error(std::string("IAPWS-IF97: ") + what + " = " + Num(value) + " " + unit + " is outside the range " + range,
+                what, value, unit, range);
 }
 
 void ThrowNoConvergence(const char* routine, const std::string& inputs) {
@@ -81,7 +81,8 @@ Properties FromGas(Region region, double p, double T, double pi, double tau, con
 }
 
 void CheckPositive(double p, double T) {
-    if (!(p > 0) || !(T > 0)) ThrowRange("p or T", !(p > 0) ? p : T, !(p > 0) ? "MPa" : "K", "p > 0, T > 0");
+    if (!(p > 0)) ThrowRange("p", p, "MPa", "p > 0");
+    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
 }
 
 }  // namespace
@@ -149,7 +150,8 @@ void detail::Region3Pressure(double rho, double T, double& p, double& dpdrho) {
 }
 
 Properties Region3(double rho, double T) {
-    if (!(rho > 0) || !(T > 0)) ThrowRange("rho or T", !(rho > 0) ? rho : T, !(rho > 0) ? "kg/m³" : "K", "rho > 0, T > 0");
+    if (!(rho > 0)) ThrowRange("rho", rho, "kg/m³", "rho > 0");
+    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
     const double delta = rho / kRhoc, tau = kTc / T;
     const Sums s = SumTerms<kRegion3>(delta, tau);
     const double n1 = kRegion3LogCoefficient;

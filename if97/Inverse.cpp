@@ -304,9 +304,8 @@ Properties SolveHSAny(double h, double s, double p) {
         }
         p = next;
     }
-    ThrowRange("(h, s)", h, "kJ/kg",
-               "of IAPWS-IF97: no state between 273.15 K and 2273.15 K, 0 and 100 MPa has h = " + Num(h) +
-                   " kJ/kg with s = " + Num(s) + " kJ/(kg·K)");
+    ThrowRange("h", h, "kJ/kg",
+               "for s = " + Num(s) + " kJ/(kg·K): no state between 273.15 K and 2273.15 K, 0 and 100 MPa has this pair");
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST(If97Errors, NameTheValueAndTheRange) {
         {[] { FromPH(1, 9000); }, ErrorCode::OutOfRange, "at p = 1 MPa"},
         {[] { FromPS(1, 20); }, ErrorCode::OutOfRange, "s = 20"},
         {[] { FromPH(101, 1000); }, ErrorCode::OutOfRange, "0 < p <= 100 MPa"},
-        {[] { FromHS(-500, 1); }, ErrorCode::OutOfRange, "h = -500 kJ/kg with s = 1"},
+        {[] { FromHS(-500, 1); }, ErrorCode::OutOfRange, "h = -500 kJ/kg is outside the range for s = 1"},
         {[] { FromHS(9000, 2); }, ErrorCode::OutOfRange, "h = 9000"},
     };
     for (const auto& c : cases) {
