@@ -17,8 +17,9 @@ std::string Num(double value) {
     return buf;
 }
 
-void ThrowRange(const char* what, double value, const char* unit, const std::string& range) {
-    throw Error(std::string("IAPWS-IF97: ") + what + " = " + Num(value) + " " + unit + " is outside the range " + range,
+void ThrowRange(const char* what, double value, const char* unit, const std::string& range, const std::string& context) {
+    throw Error(std::string("IAPWS-IF97: ") + what + " = " + Num(value) + " " + unit + " is outside the range " + range +
+                    context,
                 what, value, unit, range);
 }
 
@@ -33,9 +34,9 @@ void CheckPT(double p, double T) {
     if (std::isnan(p) || std::isnan(T)) ThrowInvalid("pressure and temperature must be numbers");
     if (!(T >= kTMin && T <= kTMax)) ThrowRange("T", T, "K", "273.15 K <= T <= 2273.15 K");
     if (T <= kT25) {
-        if (!(p > 0 && p <= kPMax)) ThrowRange("p", p, "MPa", "0 < p <= 100 MPa (for 273.15 K <= T <= 1073.15 K)");
+        if (!(p > 0 && p <= kPMax)) ThrowRange("p", p, "MPa", "0 < p <= 100 MPa", " for 273.15 K <= T <= 1073.15 K");
     } else if (!(p > 0 && p <= kPMax5)) {
-        ThrowRange("p", p, "MPa", "0 < p <= 50 MPa (for 1073.15 K < T <= 2273.15 K)");
+        ThrowRange("p", p, "MPa", "0 < p <= 50 MPa", " for 1073.15 K < T <= 2273.15 K");
     }
 }
 
@@ -224,7 +225,7 @@ double Region3Density(double p, double T) {
 
 double SatPressure(double T) {
     if (std::isnan(T)) ThrowInvalid("temperature must be a number");
-    if (!(T >= kTMin && T <= kTc)) ThrowRange("T", T, "K", "273.15 K <= T <= 647.096 K of the saturation line");
+    if (!(T >= kTMin && T <= kTc)) ThrowRange("T", T, "K", "273.15 K <= T <= 647.096 K", " of the saturation line");
     const double* n = kSaturation;
     const double th = T + n[8] / (T - n[9]);
     const double A = (th + n[0]) * th + n[1];
@@ -238,7 +239,7 @@ double SatPressure(double T) {
 double SatTemperature(double p) {
     if (std::isnan(p)) ThrowInvalid("pressure must be a number");
     if (!(p >= kPTriple && p <= kPc))
-        ThrowRange("p", p, "MPa", "611.213 Pa <= p <= 22.064 MPa of the saturation line");
+        ThrowRange("p", p, "MPa", "611.213 Pa <= p <= 22.064 MPa", " of the saturation line");
     const double* n = kSaturation;
     const double beta = std::sqrt(std::sqrt(p));
     const double E = (beta + n[2]) * beta + n[5];
@@ -251,13 +252,13 @@ double SatTemperature(double p) {
 
 double B23Pressure(double T) {
     if (std::isnan(T)) ThrowInvalid("temperature must be a number");
-    if (!(T >= kT13 && T <= 863.15)) ThrowRange("T", T, "K", "623.15 K <= T <= 863.15 K of the B23 line");
+    if (!(T >= kT13 && T <= 863.15)) ThrowRange("T", T, "K", "623.15 K <= T <= 863.15 K", " of the B23 line");
     return kB23[0] + (kB23[1] + kB23[2] * T) * T;
 }
 
 double B23Temperature(double p) {
     if (std::isnan(p)) ThrowInvalid("pressure must be a number");
-    if (!(p >= 16.5291642 && p <= kPMax)) ThrowRange("p", p, "MPa", "16.5292 MPa <= p <= 100 MPa of the B23 line");
+    if (!(p >= 16.5291642 && p <= kPMax)) ThrowRange("p", p, "MPa", "16.5292 MPa <= p <= 100 MPa", " of the B23 line");
     return kB23T4 + std::sqrt((p - kB23T5) / kB23[2]);
 }
 

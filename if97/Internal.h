@@ -8,8 +8,10 @@
 
 namespace If97::detail {
 
-// Range errors: the message names the value and the range that holds for it.
-[[noreturn]] void ThrowRange(const char* what, double value, const char* unit, const std::string& range);
+// Range errors: the message names the value and the range that holds for it (a formula
+// such as "0 < p <= 100 MPa"), followed by `context` (where that range applies).
+[[noreturn]] void ThrowRange(const char* what, double value, const char* unit, const std::string& range,
+                             const std::string& context = "");
 [[noreturn]] void ThrowNoConvergence(const char* routine, const std::string& inputs);
 [[noreturn]] void ThrowInvalid(const std::string& message);
 std::string Num(double value);

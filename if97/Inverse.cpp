@@ -123,20 +123,25 @@ Solved Solve3(double p, double target, Kind kind, double lo, double hi, double v
 const char* Unit(Kind kind) { return kind == Kind::H ? "kJ/kg" : "kJ/(kg·K)"; }
 const char* Name(Kind kind) { return kind == Kind::H ? "h" : "s"; }
 
-[[noreturn]] void ThrowPastEnd(Kind kind, double value, double min, double max, double p) {
-    ThrowRange(Name(kind), value, Unit(kind),
-               Num(min) + " to " + Num(max) + " " + Unit(kind) + " at p = " + Num(p) +
-                   " MPa (273.15 K to 2273.15 K; 1073.15 K above 50 MPa)");
-}
 
 // Lowest value of the asked property at p: region 1 (region 2 below the triple-point pressure) at 273.15 K.
 double LowEnd(double p, Kind kind) {
     return Value(p >= kPTriple ? Region1Refine(p, kTMin) : Region2Refine(p, kTMin), kind);
 }
 
+// The asked value lies beyond what the range reaches at p: below 273.15 K or above 2273.15 K
+// (1073.15 K above 50 MPa).
+[[noreturn]] void ThrowPastEnd(Kind kind, double value, double p) {
+    const double low = LowEnd(p, kind);
+    const double high = Value(p <= kPMax5 ? Region5Refine(p, kTMax) : Region2Refine(p, kT25), kind);
+    ThrowRange(Name(kind), value, Unit(kind),
+               Num(low) + " <= " + Name(kind) + " <= " + Num(high) + " " + Unit(kind),
+               " at p = " + Num(p) + " MPa (273.15 K to 2273.15 K; to 1073.15 K above 50 MPa)");
+}
+
 // Vapour side: region 2 up to 1073.15 K, region 5 above (to 50 MPa).
 template <Kind kind>
-Solved SolveGas(double p, double target, double lowEnd, double tStart) {
+Solved SolveGas(double p, double target, double tStart) {
     if (tStart > kTMin && tStart < kT25 - 1.0) {
         const double T = RefineT<Region2Refine, kind>(p, target, tStart);
         if (T <= kT25) return {Region::Two, T, 0, 1};
@@ -148,7 +153,7 @@ Solved SolveGas(double p, double target, double lowEnd, double tStart) {
         return {Region::Two, RefineT<Region2Refine, kind>(p, target, std::min(T, kT25)), 0, 1};
     }
     const double vMax = p <= kPMax5 ? Value(Region5Refine(p, kTMax), kind) : v25;
-    if (target > vMax) ThrowPastEnd(kind, target, lowEnd, vMax, p);
+    if (target > vMax) ThrowPastEnd(kind, target, p);
     const Refine r5 = Region5Refine(p, kT25);
     const double T0 = kT25 + (target - Value(r5, kind)) / Slope(r5, kind, 1500.0);
     const double T = RefineT<Region5Refine, kind>(p, target, std::clamp(T0, kT25, kTMax));
@@ -168,8 +173,8 @@ Solved SolvePX(double p, double target) {
     const double vapourMin = kind == Kind::H ? 2500.0 : 5.0;
     if (p < kPTriple) {
         const double low = LowEnd(p, kind);
-        if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-        return SolveGas<kind>(p, target, low, Backward2(p, target, kind));
+        if (target < low) ThrowPastEnd(kind, target, p);
+        return SolveGas<kind>(p, target, Backward2(p, target, kind));
     }
     if (p <= kP13) {
         const double Ts = SatTemperature(p);
@@ -177,22 +182,22 @@ Solved SolvePX(double p, double target) {
             const double T1 = Backward1(p, target, kind);
             if (T1 < Ts - 0.1) {
                 const double T = RefineT<Region1Refine, kind>(p, target, T1);
-                if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, LowEnd(p, kind), Value(Region5Refine(p, kTMax), kind), p);
+                if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, p);
                 return {Region::One, std::max(T, kTMin), 0, 0};
             }
         }
         if (target >= vapourMin) {
             const double T2 = Backward2(p, target, kind);
-            if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, 0, T2);
+            if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, T2);
         }
         const double liquid = Value(Region1Refine(p, Ts), kind);
         const double vapour = Value(Region2Refine(p, Ts), kind);
         if (target <= liquid) {
             const double low = LowEnd(p, kind);
-            if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
+            if (target < low) ThrowPastEnd(kind, target, p);
             return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), Ts), 0, 0};
         }
-        if (target >= vapour) return SolveGas<kind>(p, target, 0, std::max(Backward2(p, target, kind), Ts));
+        if (target >= vapour) return SolveGas<kind>(p, target, std::max(Backward2(p, target, kind), Ts));
         return {Region::Four, Ts, 0, (target - liquid) / (vapour - liquid)};
     }
     // Above the pressure of the 623.15 K saturation state: region 1 below 623.15 K, region 3 up to
@@ -200,12 +205,12 @@ Solved SolvePX(double p, double target) {
     const double edge1 = Value(Region1Refine(p, kT13), kind);
     if (target <= edge1) {
         const double low = LowEnd(p, kind);
-        if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
+        if (target < low) ThrowPastEnd(kind, target, p);
         return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), kT13), 0, 0};
     }
     const double T23 = std::min(B23Temperature(p), kT23Max);
     const double edge2 = Value(Region2Refine(p, T23), kind);
-    if (target >= edge2) return SolveGas<kind>(p, target, 0, std::max(Backward2(p, target, kind), T23));
+    if (target >= edge2) return SolveGas<kind>(p, target, std::max(Backward2(p, target, kind), T23));
     const double v13 = Eval3(p, kT13, kind).value, v23 = Eval3(p, T23, kind).value;
     if (p < kPc) {
         const double Ts = SatTemperature(p);

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "Module1.h"
+#include "If97.h"
+#include "If97Cases.h"
 #include "Module7.h"
 #include "Notices.h"
 
@@ -360,6 +362,26 @@ Failure NotFinite(int index) {
             "结果「" + std::string(kResultLabels[index % 9]) + "」不是有限数，计算结果无效。"};
 }
 
+// IAPWS-IF97 has no value for the case: an input or a solved state outside its range (the
+// library names the value and the range that holds, in its units MPa, K, kJ/kg, kJ/(kg·K)),
+// or one of its iterations did not settle.
+Failure If97NoValue(Case c, const If97::Error& e) {
+    std::string why;
+    if (e.code() == If97::ErrorCode::OutOfRange && !e.quantity().empty()) {
+        const std::string& q = e.quantity();
+        const char* name = q == "p" ? "压力" : q == "T" ? "温度" : q == "h" ? "比焓" : q == "s" ? "比熵"
+                           : q == "x" ? "干度" : "输入值";
+        why = std::string(name) + " " + q + " = " + Num(e.value()) + (e.unit().empty() ? "" : " " + e.unit()) +
+              " 不在其适用范围之内（" + e.range() + "）";
+        for (auto at = why.find("<="); at != std::string::npos; at = why.find("<=", at)) why.replace(at, 2, "≤");
+    } else if (e.code() == If97::ErrorCode::NoConvergence) {
+        why = std::string("迭代不收敛（") + e.what() + "）";
+    } else {
+        why = e.what();
+    }
+    return {FaultCode::If97NoValue, "按 IAPWS-IF97 " + std::string(CaseInChinese(c)) + "时无法计算：" + why + "。"};
+}
+
 // ---- Telling the situations apart -------------------------------------------------------
 
 // Faults that mean the same whatever the case.
@@ -493,6 +515,7 @@ const char* NoticeId(NoticeCode code) {
         case NoticeCode::NearCriticalExtrapolated: return "near_critical_extrapolated";
         case NoticeCode::DrynessOutsideUnitRange: return "dryness_outside_0_1";
         case NoticeCode::PartlyRead: return "partly_read";
+        case NoticeCode::If97OutsideRange: return "if97_outside_range";
     }
     return "unknown";
 }
@@ -523,7 +546,17 @@ std::vector<Notice> PartlyReadNotices(const EntryTexts& entries) {
 
 namespace {
 
-RequestResult CalculateStates(const EntryTexts& entries) {
+// The chosen case computed from IAPWS-IF97 on the same working values.
+void RunCaseIf97(Case c, Work& w, std::vector<Notice>& notices) {
+    If97Cases::Values v{w.p, w.t, w.h, w.s, w.x, w.v, w.hl, w.sl, w.vl, w.ps, w.ts};
+    If97Cases::Run(c, v, notices);
+    w.p = v.p, w.t = v.t, w.h = v.h, w.s = v.s, w.x = v.x, w.v = v.v;
+    w.hl = v.hl, w.sl = v.sl, w.vl = v.vl, w.ps = v.ps, w.ts = v.ts;
+}
+
+RequestResult CalculateStates(const EntryTexts& entries, Formulation formulation) {
+    const bool if97 = formulation == Formulation::If97;
+    std::vector<Notice> if97Notices;
     Work w;
     // Reading order Combo1..Combo5, Combo24, Combo25; the two pressures become bar.
     double* const targets[kEntryCount] = {&w.p, &w.t, &w.h, &w.s, &w.x, &w.p0, &w.t0};
@@ -541,17 +574,23 @@ RequestResult CalculateStates(const EntryTexts& entries) {
     const Case chosen = ChooseCase(w.p, w.t, w.h, w.s, w.x);
     const Work entered = w;
     try {
-        RunCase(chosen, w);
+        if (if97) RunCaseIf97(chosen, w, if97Notices);
+        else RunCase(chosen, w);
     } catch (const Fault& f) {
         return Failed(chosen, ClassifyCaseFault(chosen, entered, f));
+    } catch (const If97::Error& e) {
+        return Failed(chosen, If97NoValue(chosen, e));
     }
 
     if (w.p0 != 0 && w.t0 != 0) {
         double x0 = 0, v0 = 0;
         try {
-            Module7::StateFromPT(w.p0, w.t0, x0, v0, w.h0, w.s0);
+            if (if97) If97Cases::Ambient(w.p0, w.t0, w.h0, w.s0, if97Notices);
+            else Module7::StateFromPT(w.p0, w.t0, x0, v0, w.h0, w.s0);
         } catch (const Fault& f) {
             return Failed(chosen, AmbientState(w.p0, w.t0, AmbientReason(w.p0, w.t0, f)));
+        } catch (const If97::Error& e) {
+            return Failed(chosen, AmbientState(w.p0, w.t0, If97NoValue(Case::PressureTemperature, e).message));
         }
         w.x0 = x0;
     }
@@ -576,14 +615,15 @@ RequestResult CalculateStates(const EntryTexts& entries) {
     }
     result.ok = true;
     const AmbientShown ambient{w.p0, w.t0, w.x0};
-    result.notices = RangeNotices(chosen, result.values, w.p0 != 0 && w.t0 != 0 ? &ambient : nullptr);
+    result.notices = if97 ? std::move(if97Notices)
+                          : RangeNotices(chosen, result.values, w.p0 != 0 && w.t0 != 0 ? &ambient : nullptr);
     return result;
 }
 
 }  // namespace
 
-RequestResult Calculate(const EntryTexts& entries) {
-    RequestResult result = CalculateStates(entries);
+RequestResult Calculate(const EntryTexts& entries, Formulation formulation) {
+    RequestResult result = CalculateStates(entries, formulation);
     std::vector<Notice> notices = PartlyReadNotices(entries);
     notices.insert(notices.end(), result.notices.begin(), result.notices.end());
     result.notices = std::move(notices);
