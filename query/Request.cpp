@@ -260,7 +260,7 @@ Failure HsOutOfReach(double h, double s) {
             "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) +
                 " 超出由比焓和比熵可求的范围：求解找不到比焓和比熵恰为这两个值的过热蒸汽状态。IFC-67 适用范围内（0–800 °C，压力 0.000611–100 MPa）的过热蒸汽，比焓约在 " +
                 std::string(kHsEnthalpyRange) + "、比熵约在 " + std::string(kHsEntropyRange) +
-                " 之间；请检查输入，或改用压力和比焓或压力和比熵输入。"};
+                " 之间，过冷水和低干度的湿蒸汽无法由比焓和比熵求出；请检查输入，或改用压力和比焓或压力和比熵输入。"};
 }
 
 // Whether (h, s) lies below the saturated-vapour line of the property formulas, shown
