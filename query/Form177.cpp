@@ -117,9 +117,10 @@ const char* const kLiquidHeading = "过冷水 饱和水";
 const char* const kVapourHeading = "过热蒸汽饱和蒸汽";
 
 // Notices: the boxes they concern take this background, and their sentences stand in a
-// panel below the frame, in the free space of the maximized window.
+// panel below the frame, in the free space of the maximized window, from the frame's left
+// edge to the right edge of the column of large characters.
 const QColor kNoticeColour(255, 230, 150);
-constexpr int kNoticeLeft = 2640, kNoticeTop = 8520, kNoticeWidth = 9255;
+constexpr int kNoticeLeft = 2640, kNoticeTop = 8520, kNoticeWidth = 13695 - kNoticeLeft;
 
 void Mark(QComboBox* box, bool marked) {
     QPalette palette;  // empty: the box inherits the window's colours again
