@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <vector>
 
 #include "Request.h"
@@ -117,10 +118,11 @@ const char* const kLiquidHeading = "过冷水 饱和水";
 const char* const kVapourHeading = "过热蒸汽饱和蒸汽";
 
 // Notices: the boxes they concern take this background, and their sentences stand in a
-// panel below the frame, in the free space of the maximized window, from the frame's left
-// edge to the right edge of the column of large characters.
+// panel below the frame, in the free space of the maximized window: at least as wide as the
+// frame, at most up to the right edge of the column of large characters.
 const QColor kNoticeColour(255, 230, 150);
-constexpr int kNoticeLeft = 2640, kNoticeTop = 8520, kNoticeWidth = 13695 - kNoticeLeft;
+constexpr int kNoticeLeft = 2640, kNoticeTop = 8520, kNoticeMinWidth = 9255,
+              kNoticeMaxWidth = 13695 - kNoticeLeft;
 
 void Mark(QComboBox* box, bool marked) {
     QPalette palette;  // empty: the box inherits the window's colours again
@@ -310,7 +312,18 @@ void Form177::ShowNotices(const Query::RequestResult& result) {
     }
     noticePanel_->setText(lines.join(QString()));
     noticePanel_->setVisible(!lines.isEmpty());
-    noticePanel_->resize(Px(kNoticeWidth), noticePanel_->heightForWidth(Px(kNoticeWidth)));
+    PlaceNoticePanel();
+}
+
+void Form177::PlaceNoticePanel() {
+    const int width = std::clamp(this->width() - Px(kNoticeLeft) - Px(2 * 60), Px(kNoticeMinWidth),
+                                 Px(kNoticeMaxWidth));
+    noticePanel_->resize(width, noticePanel_->heightForWidth(width));
+}
+
+void Form177::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (noticePanel_) PlaceNoticePanel();
 }
 
 void Form177::ShowFault(const QString& message) {

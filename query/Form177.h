@@ -49,12 +49,16 @@ public:
     // column headings, as "copy all results" puts it on the clipboard.
     QString ResultTable() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     Form177();
     void BuildControls();
     void ShowFault(const QString& message);
     void ShowResults(const Query::RequestResult& result);
     void ShowNotices(const Query::RequestResult& result);
+    void PlaceNoticePanel();
     void ResultMenu(QComboBox* box, const QPoint& at);
     void CopyResults();
 
