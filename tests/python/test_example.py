@@ -43,7 +43,7 @@ def test_docstring_and_readme_examples():
     import torvanel.ifc67
 
     for module in (torvanel._request, torvanel.ifc67):
-        assert doctest.testmod(module).failed == 0
+        assert doctest.testmod(module, verbose=False).failed == 0
     root = EXAMPLE.parents[1]
     for text in (root / "docs" / "python.md", root / "README.md"):
-        assert doctest.testfile(str(text), module_relative=False).failed == 0
+        assert doctest.testfile(str(text), module_relative=False, verbose=False).failed == 0
