@@ -7,6 +7,7 @@
 
 #include "Module1.h"
 #include "Module7.h"
+#include "Notices.h"
 
 namespace Query {
 
@@ -27,12 +28,15 @@ constexpr std::string_view kResultLabels[9] = {
     "比容(m^3/kg)", "饱和压力(MPa)", "饱和温度（度）", "火用 e (kJ/kg)",
 };
 
-// Below these limits saturated water has a real value in IFC-67 subregion 1 (from
-// 197.4678 bar, 364.6385 °C the radicand of Z is negative on the saturation line), and
-// below this one the saturation-temperature iteration settles (1284.36 bar); measured
-// with the property library.
+// Saturated water has no real value in IFC-67 subregion 1 from 197.4678 bar up to
+// 323.81 bar and from 364.6385 °C up to 406.227 °C (the radicand of Z is negative on the
+// saturation line there); beyond those bands it has values again, extrapolated past the
+// critical point. Below this one the saturation-temperature iteration settles (1284.36 bar).
+// Measured with the property library.
 constexpr std::string_view kSatWaterPressureWorks = "19.746 MPa";
+constexpr std::string_view kSatWaterPressureAgain = "32.38 MPa";
 constexpr std::string_view kSatWaterTemperatureWorks = "364.638 °C";
+constexpr std::string_view kSatWaterTemperatureAgain = "406.23 °C";
 constexpr std::string_view kSatTemperatureSettlesBelow = "128.4 MPa";
 
 // The working values of one request (pressures in bar), all 0 at its start.
@@ -40,18 +44,12 @@ struct Work {
     double p = 0, t = 0, h = 0, s = 0, x = 0, v = 0;
     double hl = 0, sl = 0, vl = 0;  // liquid side h', s', v'
     double ps = 0, ts = 0;
-    double p0 = 0, t0 = 0, h0 = 0, s0 = 0;
+    double p0 = 0, t0 = 0, h0 = 0, s0 = 0, x0 = 0;
     double el = 0, e = 0;  // e', e
 };
 
 // A number inside a message: up to 7 significant digits, point as separator.
-std::string Num(double value) {
-    if (value == 0.0) return "0";
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    if (ec != std::errc()) return "?";
-    return std::string(buffer, end);
-}
+std::string Num(double value) { return Module1::MessageNumber(value); }
 
 std::string Pressure(double bar) { return Num(bar / 10.0) + " MPa"; }
 std::string Temperature(double t) { return Num(t) + " °C"; }
@@ -152,6 +150,22 @@ Failure BoxOutOfRange(int box, std::string_view text) {
                 "”超出双精度数的范围（绝对值须小于约 1.8E+308），无法计算。"};
 }
 
+// A box whose text goes on after its leading number: the rest was not read.
+Notice PartlyRead(int box, std::string_view text, std::string_view dropped) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    bool overflow = false;
+    const double number = Module1::LeadingNumber(text, overflow);
+    const std::string quoted = "“" + QuotedText(text, 40) + "”";
+    const std::string read = dropped.data() == text.data()  // no number leads the text
+                                 ? quoted + "不是数，按 0 计算"
+                                 : quoted + "只读入了开头的数 " + Num(number) + "，其后的“" +
+                                       QuotedText(dropped, 40) + "”被略去";
+    return Notice{NoticeCode::PartlyRead,
+                  "「" + std::string(kEntryLabels[box]) + "」一栏的" + read +
+                      "；每栏只能输入一个数（例如 1.5 或 2.5E-3，小数点用“.”，不带单位）。",
+                  {}, box};
+}
+
 // A pressure in MPa whose value in bar (tenfold) overflows.
 Failure PressureTenfoldOverflow(int box, double mpa) {
     return {FaultCode::PressureTenfoldOverflow,
@@ -164,8 +178,9 @@ Failure PressureTenfoldOverflow(int box, double mpa) {
 Failure SaturatedWaterByPressure(Case c, double p) {
     return {FaultCode::SaturatedWaterByPressure,
             std::string(CaseInChinese(c)) + "时要用到饱和水，而压力 " + Pressure(p) +
-                " 下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在压力低于 " +
-                std::string(kSatWaterPressureWorks) + " 时有值）；请输入低于 " +
+                " 下的饱和水在 IFC-67 过冷水方程中没有实数值（从 " + std::string(kSatWaterPressureWorks) +
+                " 到约 " + std::string(kSatWaterPressureAgain) +
+                " 都是如此；临界压力 22.12 MPa 以上本没有饱和水，更高压力下算出的值只是外推）；请输入低于 " +
                 std::string(kSatWaterPressureWorks) + " 的压力。"};
 }
 
@@ -181,8 +196,9 @@ Failure SaturatedWaterForHs(double h, double s, double p) {
 // Saturated water at the temperature has no real value (from about 364.6 °C).
 Failure SaturatedWaterByTemperature(double t) {
     return {FaultCode::SaturatedWaterByTemperature,
-            "温度 " + Temperature(t) + " 下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在温度低于 " +
-                std::string(kSatWaterTemperatureWorks) + " 时有值）；单独输入温度时请输入低于 " +
+            "温度 " + Temperature(t) + " 下的饱和水在 IFC-67 过冷水方程中没有实数值（从 " +
+                std::string(kSatWaterTemperatureWorks) + " 到约 " + std::string(kSatWaterTemperatureAgain) +
+                " 都是如此；临界温度 374.15 °C 以上本没有饱和水，更高温度下算出的值只是外推）；单独输入温度时请输入低于 " +
                 std::string(kSatWaterTemperatureWorks) + " 的温度。"};
 }
 
@@ -496,7 +512,18 @@ Case ChooseCase(double p, double t, double h, double s, double x) {
     return Case::None;
 }
 
-RequestResult Calculate(const EntryTexts& entries) {
+std::vector<Notice> PartlyReadNotices(const EntryTexts& entries) {
+    std::vector<Notice> notices;
+    for (int box = 0; box < kEntryCount; ++box) {
+        const std::string_view dropped = Module1::DroppedText(entries[box]);
+        if (!dropped.empty()) notices.push_back(PartlyRead(box, entries[box], dropped));
+    }
+    return notices;
+}
+
+namespace {
+
+RequestResult CalculateStates(const EntryTexts& entries) {
     Work w;
     // Reading order Combo1..Combo5, Combo24, Combo25; the two pressures become bar.
     double* const targets[kEntryCount] = {&w.p, &w.t, &w.h, &w.s, &w.x, &w.p0, &w.t0};
@@ -526,6 +553,7 @@ RequestResult Calculate(const EntryTexts& entries) {
         } catch (const Fault& f) {
             return Failed(chosen, AmbientState(w.p0, w.t0, AmbientReason(w.p0, w.t0, f)));
         }
+        w.x0 = x0;
     }
 
     // 273.16 here (not the 273.15 of the property routines), as the calculator always had it.
@@ -547,6 +575,18 @@ RequestResult Calculate(const EntryTexts& entries) {
         result.texts[i] = Module1::GeneralFormat(rounded);
     }
     result.ok = true;
+    const AmbientShown ambient{w.p0, w.t0, w.x0};
+    result.notices = RangeNotices(chosen, result.values, w.p0 != 0 && w.t0 != 0 ? &ambient : nullptr);
+    return result;
+}
+
+}  // namespace
+
+RequestResult Calculate(const EntryTexts& entries) {
+    RequestResult result = CalculateStates(entries);
+    std::vector<Notice> notices = PartlyReadNotices(entries);
+    notices.insert(notices.end(), result.notices.begin(), result.notices.end());
+    result.notices = std::move(notices);
     return result;
 }
 

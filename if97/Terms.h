@@ -1,0 +1,73 @@
+// Evaluation of the releases' power sums  sum n x^I y^J  with the exponents known at
+// compile time, so that every power is a few multiplications the compiler can share.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
+namespace If97::detail {
+
+struct Term {
+    int i, j;
+    double n;
+};
+
+// x^N for a whole N; xInv = 1/x is passed in so that one division serves every negative power.
+template <int N>
+inline double Pow(double x, double xInv) {
+    if constexpr (N == 0) {
+        return 1.0;
+    } else if constexpr (N < 0) {
+        return Pow<-N>(xInv, x);
+    } else if constexpr (N == 1) {
+        return x;
+    } else if constexpr (N % 2 == 0) {
+        const double half = Pow<N / 2>(x, xInv);
+        return half * half;
+    } else {
+        return Pow<N - 1>(x, xInv) * x;
+    }
+}
+
+// Sums of t = n x^I y^J weighted for the derivatives: g = sum t, gx = sum I t, gxx = sum I(I-1) t,
+// gy = sum J t, gyy = sum J(J-1) t, gxy = sum I J t. Dividing by x, x², y, y², xy gives the
+// partial derivatives; the inputs of every sum in this library keep x and y away from zero.
+struct Sums {
+    double g = 0, gx = 0, gxx = 0, gy = 0, gyy = 0, gxy = 0;
+};
+
+template <const auto& table, std::size_t... k>
+inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
+    const double xInv = 1.0 / x, yInv = 1.0 / y;
+    Sums s;
+    auto add = [&](double t, int i, int j) {
+        s.g += t;
+        s.gx += i * t;
+        s.gxx += i * (i - 1) * t;
+        s.gy += j * t;
+        s.gyy += j * (j - 1) * t;
+        s.gxy += i * j * t;
+    };
+    (add(table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv), table[k].i, table[k].j), ...);
+    return s;
+}
+
+template <const auto& table>
+inline Sums SumTerms(double x, double y) {
+    return SumTermsImpl<table>(x, y, std::make_index_sequence<std::size(table)>{});
+}
+
+// Plain sum n x^I y^J (backward equations).
+template <const auto& table, std::size_t... k>
+inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
+    const double xInv = 1.0 / x, yInv = 1.0 / y;
+    return (0.0 + ... + (table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv)));
+}
+
+template <const auto& table>
+inline double SumValue(double x, double y) {
+    return SumValueImpl<table>(x, y, std::make_index_sequence<std::size(table)>{});
+}
+
+}  // namespace If97::detail
