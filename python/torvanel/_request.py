@@ -120,6 +120,10 @@ def box_text(name, value, missing_is_empty=False):
     if value is None:
         return ""
     if isinstance(value, str):
+        try:
+            value.encode("utf-8")
+        except UnicodeEncodeError as e:
+            raise ValueError(f"{name}: the text {value!r} is not valid Unicode ({e.reason})") from None
         return value
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{name} must be a number or a text, not {type(value).__name__}")

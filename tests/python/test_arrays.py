@@ -131,6 +131,7 @@ def test_keywords_and_the_request_agree():
 def test_threads_give_identical_results():
     p, h = np.meshgrid(np.linspace(0.05, 200, 80), np.linspace(50, 3800, 80))
     single = ifc67.state_from_ph(p, h)
+    single97 = if97.state_from_ph(p / 10, h)
     boxes = [{"pressure": f"{0.1 * k + 0.05:g}", "enthalpy": f"{30 * k + 40}"} for k in range(120)]
 
     def requests():
@@ -145,8 +146,11 @@ def test_threads_give_identical_results():
     alone = requests()
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         arrays = [pool.submit(ifc67.state_from_ph, p, h) for _ in range(8)]
+        arrays97 = [pool.submit(if97.state_from_ph, p / 10, h) for _ in range(8)]
         calls = [pool.submit(requests) for _ in range(4)]
         for f in arrays:
             assert all(same(a, b) for a, b in zip(f.result(), single))
+        for f in arrays97:
+            assert all(same(a, b) for a, b in zip(f.result(), single97))
         for f in calls:
             assert f.result() == alone

@@ -93,6 +93,7 @@ def test_number_round_trips_exactly():
     ({"pressure": True}, TypeError),
     ({"pressure": [1, 2]}, TypeError),
     ({"pressure": b"1"}, TypeError),
+    ({"pressure": "1\ud800"}, ValueError),
     ({"pressure": 1, "formulation": "iapws95"}, ValueError),
     ({"pressure": 1, "formulation": "if97"}, NotImplementedError),
 ])
