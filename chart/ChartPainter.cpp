@@ -166,6 +166,21 @@ PlacedLabel MarkLabel(const ScreenPoint& at, double w, double h, const Frame& fr
     return first;
 }
 
+// Where a mark is drawn: at its state, or for a state outside the view at the nearest
+// point of the plot's edge (its label then says so).
+ScreenPoint MarkPoint(const Frame& frame, Diagram diagram, const Mark& mark, bool& outside) {
+    const ScreenPoint at = frame.ToScreen(ToPlane(diagram, mark.state));
+    constexpr double kInset = 6;
+    const ScreenPoint clamped{std::clamp(at.x, frame.left + kInset, frame.left + frame.width - kInset),
+                              std::clamp(at.y, frame.top + kInset, frame.top + frame.height - kInset)};
+    outside = !(std::isfinite(at.x) && std::isfinite(at.y)) || clamped.x != at.x || clamped.y != at.y;
+    return clamped;
+}
+
+QString MarkText(const Mark& mark, bool outside) {
+    return QString::fromStdString(mark.label) + (outside ? QStringLiteral("（在视图外）") : QString());
+}
+
 }  // namespace
 
 std::vector<Mark> MarksFromRequest(const Query::EntryTexts& entries, const Query::RequestResult& result) {
@@ -282,9 +297,10 @@ void Scene::Layout(const QRectF& target) {
 
     std::vector<PlacedLabel> keepOut;
     for (const Mark& mark : marks_) {
-        const ScreenPoint at = frame.ToScreen(ToPlane(diagram_, mark.state));
-        const QRectF text = markMetrics.boundingRect(Q(mark.label));
-        keepOut.push_back(MarkLabel(at, text.width() + 8, markMetrics.height() + 2, frame, keepOut));
+        bool outside = false;
+        const ScreenPoint at = MarkPoint(frame, diagram_, mark, outside);
+        const QString text = MarkText(mark, outside);
+        keepOut.push_back(MarkLabel(at, markMetrics.horizontalAdvance(text) + 8, markMetrics.height() + 2, frame, keepOut));
         keepOut.push_back(PlacedLabel{-1, at.x, at.y, 0, 12, 12});
     }
     labels_ = PlaceLabels(geometry(), frame,
@@ -434,13 +450,20 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     const QFontMetricsF markMetrics(markFont);
     std::vector<PlacedLabel> taken;
     for (const Mark& mark : marks_) {
-        const ScreenPoint at = frame.ToScreen(ToPlane(diagram_, mark.state));
+        bool outside = false;
+        const ScreenPoint at = MarkPoint(frame, diagram_, mark, outside);
         const QColor colour = MarkColour(mark.role);
         QPen pen(colour);
         pen.setWidthF(1.6 * k);
         painter.setPen(pen);
         const double r = 4.5 * k;
-        if (mark.role == MarkRole::Picked) {
+        if (outside) {
+            // A hollow diamond on the edge towards the state.
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(QPolygonF{QPointF(at.x, at.y - r), QPointF(at.x + r, at.y), QPointF(at.x, at.y + r),
+                                          QPointF(at.x - r, at.y)});
+            painter.setBrush(Qt::NoBrush);
+        } else if (mark.role == MarkRole::Picked) {
             painter.drawLine(QPointF(at.x - r, at.y - r), QPointF(at.x + r, at.y + r));
             painter.drawLine(QPointF(at.x - r, at.y + r), QPointF(at.x + r, at.y - r));
         } else {
@@ -448,7 +471,7 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
             painter.drawEllipse(Pt(at), r, r);
             painter.setBrush(Qt::NoBrush);
         }
-        const QString text = Q(mark.label);
+        const QString text = MarkText(mark, outside);
         const PlacedLabel label =
             MarkLabel(at, markMetrics.horizontalAdvance(text) + 8, markMetrics.height() + 2, frame, taken);
         taken.push_back(label);
@@ -514,6 +537,15 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     painter.setPen(QColor(80, 80, 80));
     painter.drawText(QPointF(plot.left(), target.top() + 14 * k + headMetrics.height() + smallMetrics.ascent()),
                      QStringLiteral("IFC-67 工业公式（子区域 1、2 与饱和线）  Torvanel"));
+
+    // Points the library could not give break their lines; say so under the plot.
+    if (!g.failures.empty()) {
+        painter.setPen(QColor(200, 0, 0));
+        const QString text = QStringLiteral("有 %1 个点求不出（线在该处断开）").arg(g.failures.size());
+        painter.drawText(QPointF(plot.right() - smallMetrics.horizontalAdvance(text),
+                                 plot.bottom() + 24 * k + titleMetrics.ascent()),
+                         text);
+    }
 
     // Legend, right-aligned above the plot.
     struct Entry {

@@ -144,6 +144,12 @@ int RunChart(int argc, char** argv) {
             status = 1;
         }
     }
+    // Points of lines the library could not give: the lines break there.
+    const auto& failures = scene.geometry().failures;
+    for (std::size_t i = 0; i < failures.size() && i < 10; ++i)
+        std::cerr << "torvanel-cli chart: a point of a line could not be computed: " << failures[i].what << "\n";
+    if (failures.size() > 10) std::cerr << "torvanel-cli chart: " << failures.size() << " such points in all\n";
+
     QString error;
     if (!scene.Export(QString::fromStdString(out), width, height, &error)) {
         std::cerr << "torvanel-cli chart: " << error.toStdString() << "\n";
