@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <limits>
 
 #include "Module7.h"
@@ -259,9 +259,12 @@ std::string Number(double value, int significant) {
 }
 
 std::string Fixed(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return Trimmed(buffer);
+    // to_chars, not printf: the point whatever the locale, since these texts go into the
+    // query window's boxes, which read only a point.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return "?";
+    return Trimmed(std::string(buffer, end));
 }
 
 // ---- Lines of a view -----------------------------------------------------------------------

@@ -185,9 +185,10 @@ bool Covered(const State& state);
 // A short multi-quantity text of a state: "p 1 MPa  t 300 °C  h 3051.2 kJ/kg ..." in MPa.
 std::string Describe(const State& state);
 
-// Number text with up to `significant` digits, no trailing zeros ("0.001", "10", "2.5").
+// Number text with up to `significant` digits, no trailing zeros ("0.001", "10", "2.5"),
+// always with a point whatever the locale.
 std::string Number(double value, int significant = 6);
-// Fixed text with `decimals` decimals.
+// Fixed text with at most `decimals` decimals, trailing zeros dropped, point separator.
 std::string Fixed(double value, int decimals);
 
 }  // namespace Chart

@@ -3,6 +3,10 @@
 // the labels and the readout.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <string>
 
@@ -469,6 +473,30 @@ TEST(ChartReadout, OutsideTheTemperatureRangeThereIsNoState) {
     EXPECT_FALSE(StateAt(Diagram::TS, {7, -10}).ok);
 }
 
+// The texts go into the query window's boxes, which read a point only: under a
+// comma-decimal locale (made with localedef when none is installed) they keep the point.
+TEST(ChartText, PointWhateverTheLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (!comma) {
+        const auto dir = std::filesystem::temp_directory_path() / "torvanel-locales";
+        std::filesystem::create_directories(dir);
+        const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::filesystem::exists(dir / "de_DE.UTF-8") || std::system(make.c_str()) == 0) {
+            ::setenv("LOCPATH", dir.c_str(), 1);
+            comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no comma-decimal locale can be made here";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale does not write a decimal comma";
+    EXPECT_EQ(Fixed(3051.25, 3), "3051.25");
+    EXPECT_EQ(Number(0.0025), "0.0025");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
 TEST(ChartText, NumbersWithoutTrailingZeros) {
     EXPECT_EQ(Number(0.001), "0.001");
     EXPECT_EQ(Number(10), "10");
@@ -476,6 +504,7 @@ TEST(ChartText, NumbersWithoutTrailingZeros) {
     EXPECT_EQ(Number(-0.0), "0");
     EXPECT_EQ(Fixed(3051.2, 3), "3051.2");
     EXPECT_EQ(Fixed(-0.0001, 2), "0");
+    EXPECT_EQ(Fixed(1e300, 2).size(), 301u);
     EXPECT_EQ(DiagramFromId("ph"), Diagram::PH);
     EXPECT_FALSE(DiagramFromId("xy").has_value());
 }
