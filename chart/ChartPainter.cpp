@@ -342,12 +342,14 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     painter.save();
     painter.setClipRect(plot);
     {
+        // The plot less the covered polygon, by the odd-even rule (no path subtraction:
+        // the polygon has hundreds of points).
         QPainterPath outside;
+        outside.setFillRule(Qt::OddEvenFill);
         outside.addRect(plot.adjusted(-2, -2, 2, 2));
-        QPainterPath inside;
-        inside.addPolygon(polygonOf(g.covered));
-        inside.closeSubpath();
-        painter.fillPath(outside.subtracted(inside), kOutside);
+        outside.addPolygon(polygonOf(g.covered));
+        outside.closeSubpath();
+        painter.fillPath(outside, kOutside);
         QPainterPath near;
         near.addPolygon(polygonOf(g.nearCritical));
         near.closeSubpath();
@@ -413,20 +415,16 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
         const QFontMetricsF noteMetrics(noteFont);
         const QString note = QStringLiteral("近临界区\nIFC-67 子区域 3、4\n本程序仅外推");
         const QRectF text = noteMetrics.boundingRect(QRectF(0, 0, 1000, 1000), Qt::AlignCenter, note);
-        QPainterPath near;
-        near.addPolygon(polygonOf(g.nearCritical));
-        near.closeSubpath();
-        QPainterPath view;
-        view.addRect(plot);
-        const QPainterPath visible = near.intersected(view);
+        const QPolygonF near = polygonOf(g.nearCritical);
+        auto inPart = [&](const QPointF& q) { return plot.contains(q) && near.containsPoint(q, Qt::OddEvenFill); };
         // The centre of the visible part: the mean of a grid of its inner points.
-        const QRectF box = visible.boundingRect();
+        const QRectF box = near.boundingRect().intersected(plot);
         double sx = 0, sy = 0;
         int n = 0;
-        for (int i = 0; i < 24; ++i)
-            for (int j = 0; j < 24; ++j) {
-                const QPointF q(box.left() + (i + 0.5) * box.width() / 24, box.top() + (j + 0.5) * box.height() / 24);
-                if (visible.contains(q)) {
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                const QPointF q(box.left() + (i + 0.5) * box.width() / 16, box.top() + (j + 0.5) * box.height() / 16);
+                if (inPart(q)) {
                     sx += q.x();
                     sy += q.y();
                     ++n;
@@ -435,7 +433,9 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
         if (n > 0) {
             QRectF place = text.adjusted(-4, -2, 4, 2);
             place.moveCenter(QPointF(sx / n, sy / n));
-            if (visible.contains(place.center()) && near.intersected(view).contains(place.adjusted(8, 8, -8, -8))) {
+            const QRectF inner = place.adjusted(8, 8, -8, -8);
+            if (inPart(place.center()) && inPart(inner.topLeft()) && inPart(inner.topRight()) &&
+                inPart(inner.bottomLeft()) && inPart(inner.bottomRight())) {
                 painter.setFont(noteFont);
                 painter.fillRect(place, QColor(255, 255, 255, 230));
                 painter.setPen(QColor(80, 80, 80));
