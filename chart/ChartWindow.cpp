@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRubberBand>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>

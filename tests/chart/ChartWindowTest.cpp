@@ -137,6 +137,16 @@ private slots:
 
         Calculate(Entries("30", ""));  // saturated water has no value at 30 MPa: a fault
         QVERIFY(chart->canvas()->scene().marks().empty());
+
+        // Return builds a new query window; the chart stays open and follows that one.
+        QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
+        DeliverDeferredDeletes();
+        form_ = Form177::Loaded();
+        QVERIFY(ShowAndActivate(form_));
+        QCOMPARE(Chart::Window::Loaded(), chart);
+        Calculate(single);
+        QCOMPARE(chart->canvas()->scene().marks().size(), std::size_t(1));
+        QCOMPARE(chart->canvas()->scene().marks()[0].state.h, expected.values[11]);
     }
 
     void zoomPanAndReset() {
@@ -164,6 +174,19 @@ private slots:
         QVERIFY(std::fabs(zoomed.v0 - 2900) < 5 && std::fabs(zoomed.v1 - 3200) < 5);
         // The lines are drawn again for the new scale: closer isotherms.
         QVERIFY(canvas->scene().geometry().isothermStep < 50);
+
+        // A right-button drag pans: the view keeps its size and moves with the pointer.
+        const Chart::View before = canvas->scene().view();
+        const QPoint from = ToWidget(canvas, {6.25, 3050}), to = from + QPoint(40, 0);
+        QTest::mousePress(canvas, Qt::RightButton, Qt::NoModifier, from);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &drag);
+        QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, to);
+        const Chart::View panned = canvas->scene().view();
+        QVERIFY(std::fabs(panned.Width() - before.Width()) < 1e-9);
+        QVERIFY(panned.u0 < before.u0);
+        QCOMPARE(panned.v0, before.v0);
 
         auto* reset = chart->findChild<QPushButton*>(QStringLiteral("ResetButton"));
         QVERIFY(reset);
