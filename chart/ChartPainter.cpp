@@ -23,9 +23,9 @@ void SubstituteFonts() {
 
 QString Title(Diagram diagram) {
     switch (diagram) {
-        case Diagram::HS: return QStringLiteral("水蒸气焓熵图（h–s，莫里尔图）");
-        case Diagram::TS: return QStringLiteral("水和水蒸气温熵图（T–s）");
-        case Diagram::PH: return QStringLiteral("水和水蒸气压焓图（p–h）");
+        case Diagram::HS: return QStringLiteral("水蒸气焓熵图（h-s，莫里尔图）");
+        case Diagram::TS: return QStringLiteral("水和水蒸气温熵图（T-s）");
+        case Diagram::PH: return QStringLiteral("水和水蒸气压焓图（p-h）");
     }
     return {};
 }

@@ -172,7 +172,7 @@ Window::~Window() = default;
 Window::Window() {
     setObjectName(QStringLiteral("ChartWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("热力性质图 — Torvanel"));
+    setWindowTitle(QStringLiteral("热力性质图 - Torvanel"));
     SubstituteFonts();
     setFont(QFont(QStringLiteral("宋体"), 10));
     resize(1100, 800);
@@ -180,7 +180,7 @@ Window::Window() {
     auto* bar = new QHBoxLayout;
     diagrams_ = new QButtonGroup(this);
     const std::pair<Diagram, const char*> kinds[] = {
-        {Diagram::HS, "焓熵图 h–s"}, {Diagram::TS, "温熵图 T–s"}, {Diagram::PH, "压焓图 p–h"}};
+        {Diagram::HS, "焓熵图 h-s"}, {Diagram::TS, "温熵图 T-s"}, {Diagram::PH, "压焓图 p-h"}};
     for (const auto& [diagram, caption] : kinds) {
         auto* button = new QToolButton;
         button->setText(QString::fromUtf8(caption));
