@@ -275,6 +275,13 @@ double Zoom(Diagram diagram, const View& view) {
     return std::sqrt(base.Width() / view.Width() * base.Height() / view.Height());
 }
 
+// The lines of constant dryness fan out across the dome: how close they may be follows the
+// lesser of the two magnifications, or a view stretched in one direction gets them packed.
+double LesserZoom(Diagram diagram, const View& view) {
+    const View base = DefaultView(diagram);
+    return std::min(base.Width() / view.Width(), base.Height() / view.Height());
+}
+
 std::vector<double> IsobarValues(double zoom) {
     std::vector<double> mantissas;
     if (zoom < 2)
@@ -445,7 +452,7 @@ Geometry ComputeGeometry(Diagram diagram, const View& view, double tolerance) {
         for (double t = 0; t <= kMaxT + 1e-9; t += g.isothermStep)
             AddIsotherm(sampler, g, t, diagram == Diagram::PH);
     }
-    const double step = DrynessStep(zoom);
+    const double step = DrynessStep(LesserZoom(diagram, view));
     for (int i = 1; i * step < 1 - 1e-9; ++i) AddDryness(sampler, g, std::round(i * step * 1000) / 1000);
     AddDome(sampler, g);
     return g;
