@@ -21,6 +21,7 @@
 
 WindowSupport::LoadedWindow<Form177> Form177::loaded_;
 std::function<void()> Form177::farewell_;
+Form177::ChartHooks Form177::chartHooks_;
 
 namespace {
 
@@ -143,6 +144,8 @@ void Form177::Unload() { loaded_.Unload(); }
 
 void Form177::SetFarewell(std::function<void()> showFarewell) { farewell_ = std::move(showFarewell); }
 
+void Form177::SetChartHooks(ChartHooks hooks) { chartHooks_ = std::move(hooks); }
+
 Form177::Form177() {
     setObjectName(QStringLiteral("Form177"));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close control unloads the window
@@ -208,6 +211,22 @@ void Form177::BuildControls() {
         tabOrder.push_back(button);
     }
     for (int n : kTabBoxesAfterButtons) tabOrder.push_back(combo_[n]);
+
+    // The charts: a button in the free space under Return and Exit, outside the focus
+    // order (F2 reaches it from the keyboard).
+    auto* chart = new QPushButton(QStringLiteral("热力性质图 (F2)"), frame);
+    chart->setObjectName(QStringLiteral("CommandChart"));
+    chart->setGeometry(Twips(960, 5880, 2655, 375));
+    chart->setFont(FontOf("宋体", 10.5, QFont::Normal));
+    chart->setAutoDefault(false);
+    chart->setFocusPolicy(Qt::NoFocus);
+    auto openChart = [this] {
+        if (chartHooks_.open) chartHooks_.open(this);
+    };
+    connect(chart, &QPushButton::clicked, this, openChart);
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setObjectName(QStringLiteral("ChartShortcut"));
+    connect(f2, &QShortcut::activated, this, openChart);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Selectable by mouse only, so that it stays out of the Tab order.
@@ -280,6 +299,8 @@ void Form177::Command4_Click() {
     ShowResults(result);
     ShowNotices(result);
     if (!result.ok) ShowFault(QString::fromStdString(result.message));
+    lastCalculation_ = Calculation{entries, result};
+    if (chartHooks_.calculated) chartHooks_.calculated(this, entries, result);
 }
 
 void Form177::ShowResults(const Query::RequestResult& result) {

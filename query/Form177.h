@@ -6,17 +6,16 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include "Request.h"
 #include "WindowSupport.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-namespace Query {
-struct RequestResult;
-}
 
 class Form177 : public QWidget {
     Q_OBJECT
@@ -34,6 +33,17 @@ public:
     // What Exit hands over to once the window is unloaded. The shell sets it to its farewell
     // window; the window itself knows nothing of the shell.
     static void SetFarewell(std::function<void()> showFarewell);
+
+    // What the chart button and F2 open, and who hears of each calculation: set by the shell
+    // to the chart window, so that the window itself knows nothing of the charts.
+    struct ChartHooks {
+        std::function<void(Form177*)> open;
+        std::function<void(Form177*, const Query::EntryTexts&, const Query::RequestResult&)> calculated;
+    };
+    static void SetChartHooks(ChartHooks hooks);
+    // The entries and answer of the latest Calculate in this window, if any.
+    using Calculation = std::pair<Query::EntryTexts, Query::RequestResult>;
+    const std::optional<Calculation>& LastCalculation() const { return lastCalculation_; }
 
     ~Form177() override;
 
@@ -66,7 +76,9 @@ private:
     QPointer<QWidget> faultBox_;
     QLabel* noticePanel_ = nullptr;  // below the frame, shown only while there are notices
     QAction* copyResults_ = nullptr;
+    std::optional<Calculation> lastCalculation_;
 
     static WindowSupport::LoadedWindow<Form177> loaded_;
     static std::function<void()> farewell_;
+    static ChartHooks chartHooks_;
 };
