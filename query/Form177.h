@@ -55,6 +55,9 @@ public:
     void Command5_Click();  // Return
     void Command6_Click();  // Exit
 
+    // The seven entry texts in the request's reading order.
+    Query::EntryTexts Entries() const;
+
     // The eighteen result boxes as a tab-separated table with the row labels and the two
     // column headings, as "copy all results" puts it on the clipboard.
     QString ResultTable() const;
