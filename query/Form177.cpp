@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CompareWindow.h"
 #include "Request.h"
 
 WindowSupport::LoadedWindow<Form177> Form177::loaded_;
@@ -227,6 +228,20 @@ void Form177::BuildControls() {
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setObjectName(QStringLiteral("ChartShortcut"));
     connect(f2, &QShortcut::activated, this, openChart);
+
+    // Both formulations side by side: beside the chart button, in the free space under the
+    // remarks; F3 from the keyboard.
+    auto* compare = new QPushButton(QStringLiteral("IFC-67 与 IF97 对照 (F3)"), frame);
+    compare->setObjectName(QStringLiteral("CommandCompare"));
+    compare->setGeometry(Twips(5640, 5880, 3015, 375));
+    compare->setFont(FontOf("宋体", 10.5, QFont::Normal));
+    compare->setAutoDefault(false);
+    compare->setFocusPolicy(Qt::NoFocus);
+    auto openCompare = [this] { CompareWindow::Open(Entries()); };
+    connect(compare, &QPushButton::clicked, this, openCompare);
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setObjectName(QStringLiteral("CompareShortcut"));
+    connect(f3, &QShortcut::activated, this, openCompare);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Selectable by mouse only, so that it stays out of the Tab order.
@@ -290,17 +305,22 @@ void Form177::Form_Load() {
     for (int n = 1; n <= 25; ++n) combo_[n]->setEditText(QString());
 }
 
-void Form177::Command4_Click() {
+Query::EntryTexts Form177::Entries() const {
     Query::EntryTexts entries;
     for (int i = 0; i < Query::kEntryCount; ++i)
         entries[i] = combo_[kEntryBoxes[i]]->currentText().toStdString();
+    return entries;
+}
 
+void Form177::Command4_Click() {
+    const Query::EntryTexts entries = Entries();
     const Query::RequestResult result = Query::Calculate(entries);
     ShowResults(result);
     ShowNotices(result);
     if (!result.ok) ShowFault(QString::fromStdString(result.message));
     lastCalculation_ = Calculation{entries, result};
     if (chartHooks_.calculated) chartHooks_.calculated(this, entries, result);
+    if (CompareWindow* compare = CompareWindow::Opened()) compare->Show(entries);
 }
 
 void Form177::ShowResults(const Query::RequestResult& result) {

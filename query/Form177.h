@@ -17,10 +17,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace Query {
-struct RequestResult;
-}
-
 class Form177 : public QWidget {
     Q_OBJECT
 
@@ -59,6 +55,9 @@ public:
     void Command5_Click();  // Return
     void Command6_Click();  // Exit
 
+    // The seven entry texts in the request's reading order.
+    Query::EntryTexts Entries() const;
+
     // The eighteen result boxes as a tab-separated table with the row labels and the two
     // column headings, as "copy all results" puts it on the clipboard.
     QString ResultTable() const;
@@ -78,9 +77,9 @@ private:
 
     std::array<QComboBox*, 26> combo_{};  // slot 0 unused, as in the box names
     QPointer<QWidget> faultBox_;
-    std::optional<Calculation> lastCalculation_;
     QLabel* noticePanel_ = nullptr;  // below the frame, shown only while there are notices
     QAction* copyResults_ = nullptr;
+    std::optional<Calculation> lastCalculation_;
 
     static WindowSupport::LoadedWindow<Form177> loaded_;
     static std::function<void()> farewell_;

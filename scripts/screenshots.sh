@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the windows of the desktop program into docs/form1.png (splash),
 # docs/form177.png (query window after a calculation), docs/form177-notice.png (the same
-# window with the notices of a state beyond the formulation), docs/chart-window.png (the
-# chart window beside the query window) and docs/form2.png (farewell), and the three
-# diagrams into docs/chart-hs.png, docs/chart-ts.png and docs/chart-ph.png, on
+# window with the notices of a state beyond the formulation), docs/compare.png (IFC-67 beside
+# IAPWS-IF97 for 10 MPa, 500 °C), docs/chart-window.png (the chart window beside the query
+# window) and docs/form2.png (farewell), and the three diagrams into docs/chart-hs.png,
+# docs/chart-ts.png and docs/chart-ph.png, on
 # Qt's offscreen platform with a 1280 x 800 screen at 96 dots per inch. Rerun it whenever
 # a window changes. BUILD_DIR chooses the build directory (default build/release).
 set -euo pipefail
@@ -25,4 +26,4 @@ QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build/shell/torvanel_screenshot
 for diagram in hs ts ph; do
   "$build/cli/torvanel-cli" chart "$diagram" --out "docs/chart-$diagram.png" -p 1 -t 300 --width 1200 --height 850
 done
-echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/chart-window.png docs/chart-{hs,ts,ph}.png docs/form2.png written"
+echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/compare.png docs/chart-window.png docs/chart-{hs,ts,ph}.png docs/form2.png written"
