@@ -217,7 +217,7 @@ void Form177::BuildControls() {
     // order (F2 reaches it from the keyboard).
     auto* chart = new QPushButton(QStringLiteral("热力性质图 (F2)"), frame);
     chart->setObjectName(QStringLiteral("CommandChart"));
-    chart->setGeometry(Twips(960, 5940, 2655, 375));
+    chart->setGeometry(Twips(960, 5880, 2655, 375));  // one row with the comparison button
     chart->setFont(FontOf("宋体", 10.5, QFont::Normal));
     chart->setAutoDefault(false);
     chart->setFocusPolicy(Qt::NoFocus);
