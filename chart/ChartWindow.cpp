@@ -322,8 +322,13 @@ void Window::Print() {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    PrintTo(printer);
+}
+
+void Window::PrintTo(QPrinter& printer) {
     QPainter painter(&printer);
-    // Paint in a device-independent size (the canvas's aspect) scaled onto the page.
+    // Painted at a screen-like size (the page's aspect) and scaled onto the page, so that
+    // text and lines keep the proportions of the window.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double w = 1400, h = w * page.height() / page.width();
     painter.scale(page.width() / w, page.height() / h);

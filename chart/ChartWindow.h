@@ -11,6 +11,7 @@
 class Form177;
 class QButtonGroup;
 class QLabel;
+class QPrinter;
 class QRubberBand;
 
 namespace Chart {
@@ -73,6 +74,8 @@ public:
     void ResetView();
     // Writes the current view as PNG or SVG of w by h pixels.
     bool Export(const QString& path, int w, int h, QString* error = nullptr);
+    // Prints the current view onto a printer set up already (one landscape page).
+    void PrintTo(QPrinter& printer);
     // The readout line under the chart.
     QString ReadoutText() const;
 

@@ -63,7 +63,10 @@ constexpr const char* kFooter =
     "  torvanel-cli -H 3051.2 -s 7.1229         state from enthalpy and entropy\n"
     "  torvanel-cli -p 1 -t 300 --ambient-pressure 0.1 --ambient-temperature 20\n"
     "  torvanel-cli --batch states.csv > results.csv\n"
-    "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n";
+    "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n"
+    "  torvanel-cli chart hs --out mollier.svg -p 1 -t 300\n"
+    "                                           the h-s chart with the state marked (also ts,\n"
+    "                                           ph; see torvanel-cli chart --help)\n";
 
 // "-p=1" as "-p 1": CLI11 would take "=1" as the text of the box, which reads as 0.
 std::vector<std::string> SplitShortOptionsWithEquals(int argc, char** argv) {

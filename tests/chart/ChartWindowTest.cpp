@@ -1,7 +1,9 @@
 // The chart window as a user meets it from the query window: opening it, following
 // calculations, zoom and reset, readout, double-click into the query window, export.
 #include <QGroupBox>
+#include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -276,6 +278,18 @@ private slots:
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         QCOMPARE(renderer.viewBoxF(), QRectF(0, 0, 1000, 700));
+        // Printing, onto a PDF file instead of a printer.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        printer.setOutputFileName(pdf);
+        chart->PrintTo(printer);
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QVERIFY(printed.read(5) == "%PDF-");
+        QVERIFY(printed.size() > 20000);
+
         QString error;
         QVERIFY(!chart->Export(dir.filePath(QStringLiteral("chart.bmp")), 800, 600, &error));
         QVERIFY(!error.isEmpty());
