@@ -270,7 +270,7 @@ const Geometry& Scene::geometry() {
 }
 
 double Scene::Scale(const QRectF& target) const {
-    return std::clamp(std::min(target.width() / 960.0, target.height() / 700.0), 0.75, 4.0);
+    return std::clamp(std::min(target.width() / 960.0, target.height() / 700.0), 0.9, 4.0);
 }
 
 Frame Scene::PlotFrame(const QRectF& target) const {
