@@ -119,8 +119,9 @@ inline constexpr int kHsWetStepLimit = 1000;
 // would pass the budget. Past it a Newton iteration finishes the pair; the whole call stays
 // below about 2 ms.
 inline constexpr unsigned long long kHsEvaluationBudget = 20000;
-// Pressure (bar) below which StateFromHS does not try SatTemperature: the iteration does
-// not settle there, and its step limit costs up to 0.1 s.
-inline constexpr double kHsLowestSatPressure = 1e-17;
+// Pressures (bar) outside which StateFromHS does not try SatTemperature: the iteration
+// does not settle there, and its step limit costs up to 0.1 s.
+inline constexpr double kHsLowestSatPressure = 3.95e-17;
+inline constexpr double kHsHighestSatPressure = 1284.36;
 
 }  // namespace Module7

@@ -339,14 +339,16 @@ void StateFromPS(double P, double S, double& X, double& T, double& V, double& H)
 
 namespace {
 
-// SatTemperature for the h-s case's trial pressures. Below 1e-17 bar the saturation-
-// temperature iteration never settles (a scan of 3e5 pressures down to 1e-300 bar found
-// none) yet runs its whole step limit, slowed a hundredfold by subnormal numbers (up to
-// 0.1 s a call): raise its fault at once, so no pair that settles changes.
+// SatTemperature for the h-s case's trial pressures. Below 3.95e-17 bar and above 1284.36 bar
+// the saturation-temperature iteration never settles (scans found none: 3e5 pressures
+// from 1e-14 down to 1e-300 bar, 15000 from 1e-17 to 3e-16 bar where the lowest to settle
+// is 3.9564e-17, every 0.01 bar from 1284.36 to 1400 bar and a log grid up to 1e308) yet
+// runs its whole step limit, at the low end slowed a hundredfold by subnormal numbers (up
+// to 0.1 s a call): raise its fault at once, so no pair that settles changes.
 double HsSatTemperature(double p) {
-    if (p < kHsLowestSatPressure)
+    if (p < kHsLowestSatPressure || p > kHsHighestSatPressure)
         throw Fault(FaultKind::NoConvergence, "SatTemperature", {{"p", p}},
-                    "saturation temperature iteration does not settle below 1e-17 bar");
+                    "saturation temperature iteration does not settle below 3.95e-17 bar or above 1284.36 bar");
     return SatTemperature(p);
 }
 
@@ -590,7 +592,8 @@ void StateFromHS(double H, double S, double& X, double& P, double& T, double& V)
                 break;
         }
         Fault f(FaultKind::HsNotSolvable, kName, in,
-                "no subregion-2 state has this enthalpy and entropy; the secant iteration: " +
+                "no subregion-2 state with this enthalpy and entropy found at or above the saturation "
+                "temperature; the secant iteration: " +
                     secantFault);
         f.cause = secantKind;
         throw f;
