@@ -47,7 +47,7 @@ const FaultCase kReadingFaults[] = {
 
 const FaultCase kPropertyFaults[] = {
     {"saturated water by pressure alone", {"19.75"}, FaultCode::SaturatedWaterByPressure,
-     {"单独输入压力", "19.75 MPa", "饱和水", "19.746 MPa"}},
+     {"单独输入压力", "19.75 MPa", "饱和水", "19.746 MPa", "32.38 MPa", "22.12 MPa", "外推"}},
     {"saturated water just above the limit", {"19.747"}, FaultCode::SaturatedWaterByPressure, {"19.747 MPa"}},
     {"saturated water by pressure with dryness", {"19.75", "", "", "", "0.5"}, FaultCode::SaturatedWaterByPressure,
      {"压力和干度", "19.75 MPa", "19.746 MPa"}},
@@ -58,7 +58,7 @@ const FaultCase kPropertyFaults[] = {
     {"saturated water by pressure above the critical pressure", {"25"}, FaultCode::SaturatedWaterByPressure,
      {"25 MPa"}},
     {"saturated water by temperature alone", {"", "364.7"}, FaultCode::SaturatedWaterByTemperature,
-     {"364.7 °C", "饱和水", "364.638 °C"}},
+     {"364.7 °C", "饱和水", "364.638 °C", "406.23 °C", "374.15 °C", "外推"}},
     {"saturation temperature does not settle, pressure alone", {"130"}, FaultCode::SatTemperatureNotSettling,
      {"130 MPa", "饱和温度", "128.4 MPa"}},
     {"saturation temperature does not settle, pressure and temperature", {"129", "500"},
