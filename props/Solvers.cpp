@@ -352,6 +352,11 @@ double HsSatTemperature(double p) {
     return SatTemperature(p);
 }
 
+// The tolerance test of the h-s superheated branch: both conditions are needed.
+bool HsSettled(double H, double S, double h, double s) {
+    return std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6;
+}
+
 // A state the superheated secant of StateFromHS evaluated: where the sound solver starts.
 struct HsStart {
     double P = 0.0, T = 0.0;
@@ -395,7 +400,7 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
         SteamProps(P, T, V, h, s);
         const double residual = std::fabs(H - h) + (T + 273.15) * std::fabs(S - s);
         if (residual < best.residual) best = {P, T, residual};
-        if (std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6) return;
+        if (HsSettled(H, S, h, s)) return;
         if (n >= kSuperheatedStepLimit)
             throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
         // Stop before a step that, costing as much as this one, would pass the budget.
@@ -421,10 +426,6 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
         yhPrev = yhUsed;
         ysPrev = ysUsed;
     }
-}
-
-bool HsSettled(double H, double S, double h, double s) {
-    return std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6;
 }
 
 // Subregion 2 at (a, b) = (ln p, ln T) with p in bar and T in K; false where the
@@ -505,12 +506,12 @@ HsOutcome HsSound(double H, double S, const HsStart& best, double& X, double& P,
                   double& V, double& ts) {
     std::vector<std::pair<double, double>> starts;
     if (std::isfinite(best.residual)) starts.emplace_back(best.P, best.T);
-    const double radicand = 0.035081 + 0.085 * (H / 4186.8 - 0.4949);
-    if (radicand >= 0.0) {
-        const double tau = (std::sqrt(radicand) - 0.1873) / 0.085;
+    try {
+        const double tau = SteamTemperatureFromY(H / 4186.8, "StateFromHS", {});
         if (tau > 0.0)
             starts.emplace_back(980.665 * std::exp(3.3982 * std::log(tau) + (13.064 - 9.072 * S * 0.238846)),
                                 1000.0 * tau - 273.15);
+    } catch (const Fault&) {
     }
     starts.emplace_back(1.0, 200.0);
     for (auto [p0, t0] : starts) {
