@@ -180,7 +180,7 @@ constexpr HsRow kWorstHs[] = {
     {2805.0617827363467, 5.012603468511065, "beyond 1284 bar"},
     {3812.5, 6, "beyond 1284 bar"},
     {2125, 20, "below ts at 1.5e-15 bar"},
-    {2898.6205731145274, 5.197393555788154, "the sweep's costliest subregion-2 pair"},
+    {3241.6869447887657, 5.57202814251624, "the sweep's costliest subregion-2 pair, 1000 bar"},
 };
 
 void BM_StateFromHSWorst(benchmark::State& state) {
