@@ -144,14 +144,17 @@ namespace {
 void HsWorstBatch(benchmark::State& state) {
     std::string csv = "enthalpy,entropy\n";
     for (int i = 0; i < 500; ++i) csv += i % 2 ? "2200.378,22.12\n" : "3526.2368969827667,26.251640667561418\n";
+    Cli::BatchOptions options;
+    options.jobs = static_cast<int>(state.range(0));
+    options.source = "bench";
     for (auto _ : state) {
-        std::ostringstream out, diagnostics;
-        const auto summary = Cli::RunBatch(csv, out, diagnostics, false, "bench");
+        std::string out, diagnostics;
+        const auto summary = Cli::RunBatch(csv, out, diagnostics, options);
         if (summary.rows != 500) state.SkipWithError("batch lost rows");
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations() * 500);
 }
-BENCHMARK(HsWorstBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(HsWorstBatch)->Arg(1)->ArgName("jobs")->Unit(benchmark::kMillisecond);
 
 }  // namespace
