@@ -178,7 +178,8 @@ constexpr HsRow kWorstHs[] = {
     {2200.378, 22.12, "below ts at 1e-16 bar"},
     {3526.2368969827667, 26.251640667561418, "superheated at 4.5e-17 bar"},
     {2805.0617827363467, 5.012603468511065, "beyond 1284 bar"},
-    {3812.5, 6, "beyond 1284 bar"},
+    {3579.9469158681713, 5.8031398807375743, "beyond 1284 bar, the secant's whole budget"},
+    {7736.2678489976934, 19.395345910422144, "no state found, the secant's whole budget"},
     {2125, 20, "below ts at 1.5e-15 bar"},
     {3241.6869447887657, 5.57202814251624, "the sweep's costliest subregion-2 pair, 1000 bar"},
 };

@@ -73,6 +73,9 @@ BENCHMARK_CAPTURE(WorstRequest, HsSuperheatedAt4e_17Bar,
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(WorstRequest, HsBeyond1284Bar, Query::EntryTexts{"", "", "2805.0617827363467", "5.012603468511065"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorstRequest, HsBeyond1284BarWholeBudget,
+                  Query::EntryTexts{"", "", "3579.9469158681713", "5.8031398807375743"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(WorstRequest, HsNearSaturationAt1Bar, Query::EntryTexts{"", "", "2675.4", "7.3598"})
     ->Unit(benchmark::kMicrosecond);
 

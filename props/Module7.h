@@ -129,5 +129,9 @@ inline constexpr unsigned long long kHsEvaluationBudget = 20000;
 // does not settle there, and its step limit costs up to 0.1 s.
 inline constexpr double kHsLowestSatPressure = 3.95e-17;
 inline constexpr double kHsHighestSatPressure = 1284.36;
+// Below this pressure (bar), ten orders under the triple point, every secant step of
+// StateFromHS costs thousands of evaluations (a SatTemperature iteration): the Newton
+// iteration takes over at once.
+inline constexpr double kHsSecantLowestPressure = 1e-13;
 
 }  // namespace Module7

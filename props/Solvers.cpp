@@ -382,6 +382,9 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
                                   in, "steering pressure out of the double range");
         T = 1000.0 * tau - 273.15;
         P = 980.665 * pr;
+        if (P < kHsSecantLowestPressure)
+            throw Fault(FaultKind::NoConvergence, kName, in,
+                        "steering pressure below 1e-13 bar, where every step costs thousands of evaluations");
         const double ts = HsSatTemperature(P);
         double yhUsed, ysUsed;
         if (T >= ts) {
