@@ -585,6 +585,7 @@ RequestResult CalculateStates(const EntryTexts& entries) {
 RequestResult Calculate(const EntryTexts& entries) {
     RequestResult result = CalculateStates(entries);
     std::vector<Notice> notices = PartlyReadNotices(entries);
+    if (notices.empty()) return result;
     notices.insert(notices.end(), result.notices.begin(), result.notices.end());
     result.notices = std::move(notices);
     return result;
