@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short libFuzzer run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests that run several threads under
+# ThreadSanitizer, then a short libFuzzer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,6 +13,10 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== tsan"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz"
   cmake --preset fuzz >/dev/null
