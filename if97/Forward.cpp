@@ -17,9 +17,10 @@ std::string Num(double value) {
     return buf;
 }
 
-void ThrowRange(const char* what, double value, const char* unit, const std::string& range) {
-    throw Error(ErrorCode::OutOfRange, std::string("IAPWS-IF97: ") + what + " = " + Num(value) + " " + unit +
-                                           " is outside the range " + range);
+void ThrowRange(const char* what, double value, const char* unit, const std::string& range, const std::string& context) {
+    throw Error(std::string("IAPWS-IF97: ") + what + " = " + Num(value) + " " + unit + " is outside the range " + range +
+                    context,
+                what, value, unit, range);
 }
 
 void ThrowNoConvergence(const char* routine, const std::string& inputs) {
@@ -33,43 +34,13 @@ void CheckPT(double p, double T) {
     if (std::isnan(p) || std::isnan(T)) ThrowInvalid("pressure and temperature must be numbers");
     if (!(T >= kTMin && T <= kTMax)) ThrowRange("T", T, "K", "273.15 K <= T <= 2273.15 K");
     if (T <= kT25) {
-        if (!(p > 0 && p <= kPMax)) ThrowRange("p", p, "MPa", "0 < p <= 100 MPa (for 273.15 K <= T <= 1073.15 K)");
+        if (!(p > 0 && p <= kPMax)) ThrowRange("p", p, "MPa", "0 < p <= 100 MPa", " for 273.15 K <= T <= 1073.15 K");
     } else if (!(p > 0 && p <= kPMax5)) {
-        ThrowRange("p", p, "MPa", "0 < p <= 50 MPa (for 1073.15 K < T <= 2273.15 K)");
+        ThrowRange("p", p, "MPa", "0 < p <= 50 MPa", " for 1073.15 K < T <= 2273.15 K");
     }
 }
 
 namespace {
-
-// Dimensionless Gibbs function and its derivatives in pi and tau.
-struct Gibbs {
-    double g, gp, gpp, gt, gtt, gpt;
-};
-
-Gibbs Gibbs1(double pi, double tau) {
-    const double x = 7.1 - pi, y = tau - 1.222;
-    const Sums s = SumTerms<kRegion1>(x, y);
-    return {s.g, -s.gx / x, s.gxx / (x * x), s.gy / y, s.gyy / (y * y), -s.gxy / (x * y)};
-}
-
-// Ideal-gas part (ln pi + sum n tau^J) and residual part of regions 2 and 5, kept apart because
-// the property formulas use the residual pi derivatives alone.
-struct GibbsIdealResidual {
-    double g0, g0t, g0tt;   // ideal: value and tau derivatives (pi derivatives are 1/pi, -1/pi²)
-    double gr, grp, grpp, grt, grtt, grpt;
-};
-
-template <const auto& ideal, const auto& residual>
-GibbsIdealResidual GibbsGas(double pi, double tau, double tauShift, double ideal1 = 0, double ideal2 = 0) {
-    const Sums i = SumTerms<ideal>(1.0, tau);
-    const double y = tau - tauShift;
-    const Sums r = SumTerms<residual>(pi, y);
-    // The metastable form changes the constant and linear ideal-gas coefficients.
-    const double d1 = ideal1 == 0 ? 0 : ideal1 - ideal[0].n;
-    const double d2 = ideal2 == 0 ? 0 : ideal2 - ideal[1].n;
-    return {std::log(pi) + i.g + d1 + d2 * tau, (i.gy + d2 * tau) / tau, i.gyy / (tau * tau),
-            r.g, r.gx / pi, r.gxx / (pi * pi), r.gy / y, r.gyy / (y * y), r.gxy / (pi * y)};
-}
 
 Properties FromGibbs(Region region, double p, double T, double pi, double tau, const Gibbs& G) {
     Properties o;
@@ -111,35 +82,11 @@ Properties FromGas(Region region, double p, double T, double pi, double tau, con
 }
 
 void CheckPositive(double p, double T) {
-    if (!(p > 0) || !(T > 0)) ThrowRange("p or T", !(p > 0) ? p : T, !(p > 0) ? "MPa" : "K", "p > 0, T > 0");
+    if (!(p > 0)) ThrowRange("p", p, "MPa", "p > 0");
+    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
 }
 
 }  // namespace
-
-Refine Region1Refine(double p, double T) {
-    const double pi = p / 16.53, tau = 1386.0 / T;
-    const Gibbs G = Gibbs1(pi, tau);
-    const double RT = kR * T;
-    // v = R T pi gp / p; dv/dT at constant p from d(T gp)/dT = gp - tau gpt.
-    return {RT * tau * G.gt, kR * (tau * G.gt - G.g), -kR * tau * tau * G.gtt, RT * pi * G.gp / (p * 1000.0),
-            kR * pi * (G.gp - tau * G.gpt) / (p * 1000.0)};
-}
-
-Refine Region2Refine(double p, double T) {
-    const double tau = 540.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion2Ideal, kRegion2Residual>(p, tau, 0.5);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * tau * gt, kR * (tau * gt - G.g0 - G.gr), -kR * tau * tau * (G.g0tt + G.grtt),
-            RT * (1.0 + p * G.grp) / (p * 1000.0), kR * (1.0 + p * G.grp - tau * p * G.grpt) / (p * 1000.0)};
-}
-
-Refine Region5Refine(double p, double T) {
-    const double tau = 1000.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion5Ideal, kRegion5Residual>(p, tau, 0.0);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * tau * gt, kR * (tau * gt - G.g0 - G.gr), -kR * tau * tau * (G.g0tt + G.grtt),
-            RT * (1.0 + p * G.grp) / (p * 1000.0), kR * (1.0 + p * G.grp - tau * p * G.grpt) / (p * 1000.0)};
-}
 
 }  // namespace detail
 
@@ -204,7 +151,8 @@ void detail::Region3Pressure(double rho, double T, double& p, double& dpdrho) {
 }
 
 Properties Region3(double rho, double T) {
-    if (!(rho > 0) || !(T > 0)) ThrowRange("rho or T", !(rho > 0) ? rho : T, !(rho > 0) ? "kg/m³" : "K", "rho > 0, T > 0");
+    if (!(rho > 0)) ThrowRange("rho", rho, "kg/m³", "rho > 0");
+    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
     const double delta = rho / kRhoc, tau = kTc / T;
     const Sums s = SumTerms<kRegion3>(delta, tau);
     const double n1 = kRegion3LogCoefficient;
@@ -277,7 +225,7 @@ double Region3Density(double p, double T) {
 
 double SatPressure(double T) {
     if (std::isnan(T)) ThrowInvalid("temperature must be a number");
-    if (!(T >= kTMin && T <= kTc)) ThrowRange("T", T, "K", "273.15 K <= T <= 647.096 K of the saturation line");
+    if (!(T >= kTMin && T <= kTc)) ThrowRange("T", T, "K", "273.15 K <= T <= 647.096 K", " of the saturation line");
     const double* n = kSaturation;
     const double th = T + n[8] / (T - n[9]);
     const double A = (th + n[0]) * th + n[1];
@@ -291,7 +239,7 @@ double SatPressure(double T) {
 double SatTemperature(double p) {
     if (std::isnan(p)) ThrowInvalid("pressure must be a number");
     if (!(p >= kPTriple && p <= kPc))
-        ThrowRange("p", p, "MPa", "611.213 Pa <= p <= 22.064 MPa of the saturation line");
+        ThrowRange("p", p, "MPa", "611.213 Pa <= p <= 22.064 MPa", " of the saturation line");
     const double* n = kSaturation;
     const double beta = std::sqrt(std::sqrt(p));
     const double E = (beta + n[2]) * beta + n[5];
@@ -304,13 +252,13 @@ double SatTemperature(double p) {
 
 double B23Pressure(double T) {
     if (std::isnan(T)) ThrowInvalid("temperature must be a number");
-    if (!(T >= kT13 && T <= 863.15)) ThrowRange("T", T, "K", "623.15 K <= T <= 863.15 K of the B23 line");
+    if (!(T >= kT13 && T <= 863.15)) ThrowRange("T", T, "K", "623.15 K <= T <= 863.15 K", " of the B23 line");
     return kB23[0] + (kB23[1] + kB23[2] * T) * T;
 }
 
 double B23Temperature(double p) {
     if (std::isnan(p)) ThrowInvalid("pressure must be a number");
-    if (!(p >= 16.5291642 && p <= kPMax)) ThrowRange("p", p, "MPa", "16.5292 MPa <= p <= 100 MPa of the B23 line");
+    if (!(p >= 16.5291642 && p <= kPMax)) ThrowRange("p", p, "MPa", "16.5292 MPa <= p <= 100 MPa", " of the B23 line");
     return kB23T4 + std::sqrt((p - kB23T5) / kB23[2]);
 }
 

@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace If97 {
 
@@ -28,10 +29,22 @@ enum class ErrorCode {
 class Error : public std::runtime_error {
 public:
     Error(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    // An OutOfRange error for one input: its name ("p", "T", "h", ...), value, unit and the range
+    // that holds for it, in the library's units.
+    Error(const std::string& message, std::string quantity, double value, std::string unit, std::string range)
+        : std::runtime_error(message), code_(ErrorCode::OutOfRange), quantity_(std::move(quantity)),
+          value_(value), unit_(std::move(unit)), range_(std::move(range)) {}
     ErrorCode code() const noexcept { return code_; }
+    const std::string& quantity() const noexcept { return quantity_; }  // empty unless OutOfRange
+    double value() const noexcept { return value_; }
+    const std::string& unit() const noexcept { return unit_; }
+    const std::string& range() const noexcept { return range_; }
 
 private:
     ErrorCode code_;
+    std::string quantity_;
+    double value_ = 0;
+    std::string unit_, range_;
 };
 
 // Region 4 is the two-phase (wet) region, used for states given with a vapour fraction.

@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "Gibbs.h"
 #include "If97.h"
 
 namespace If97::detail {
 
-// Range errors: the message names the value and the range that holds for it.
-[[noreturn]] void ThrowRange(const char* what, double value, const char* unit, const std::string& range);
+// Range errors: the message names the value and the range that holds for it (a formula
+// such as "0 < p <= 100 MPa"), followed by `context` (where that range applies).
+[[noreturn]] void ThrowRange(const char* what, double value, const char* unit, const std::string& range,
+                             const std::string& context = "");
 [[noreturn]] void ThrowNoConvergence(const char* routine, const std::string& inputs);
 [[noreturn]] void ThrowInvalid(const std::string& message);
 std::string Num(double value);
@@ -21,14 +24,5 @@ void Region3Pressure(double rho, double T, double& p, double& dpdrho);
 
 // Saturated states at p (MPa), T (K) already on the saturation line.
 Saturation SaturationAt(double p, double T);
-
-// Enthalpy (kJ/kg), entropy (kJ/(kg·K)), cp (kJ/(kg·K)), v (m³/kg) and the T derivatives used by the
-// (p,T) refinements of regions 1, 2 and 5.
-struct Refine {
-    double h, s, cp, v, dvdT;  // dvdT in m³/(kg·K)
-};
-Refine Region1Refine(double p, double T);
-Refine Region2Refine(double p, double T);
-Refine Region5Refine(double p, double T);
 
 }  // namespace If97::detail

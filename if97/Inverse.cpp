@@ -79,14 +79,15 @@ inline double Value(const Refine& r, Kind k) { return k == Kind::H ? r.h : r.s; 
 inline double Slope(const Refine& r, Kind k, double T) { return k == Kind::H ? r.cp : r.cp / T; }
 
 // Newton on T at fixed p until the forward equation reproduces the target.
-template <Refine (*forward)(double, double)>
-double RefineT(double p, double target, Kind kind, double T) {
+template <Refine (*forward)(double, double), Kind kind>
+double RefineT(double p, double target, double T) {
     for (int it = 0; it < 50; ++it) {
         const Refine r = forward(p, T);
         const double dT = (Value(r, kind) - target) / Slope(r, kind, T);
         if (!std::isfinite(dT)) break;
         T -= dT;
-        if (std::abs(dT) <= 1e-11 * T) return T;
+        // Newton's error after a step of 1e-8 T is of the order of its square: round-off.
+        if (std::abs(dT) <= 1e-8 * T) return T;
     }
     ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
                        "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
@@ -109,10 +110,11 @@ Solved Solve3(double p, double target, Kind kind, double lo, double hi, double v
     for (int it = 0; it < 200; ++it) {
         const Branch3 b = Eval3(p, T, kind);
         const double f = b.value - target;
+        if (f == 0) return {Region::Three, T, b.rho, 0};
         if (f > 0) hi = T; else lo = T;
         double next = T - f / b.slope;
         if (!(b.slope > 0) || !(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::abs(next - T) <= 1e-11 * T || f == 0) return {Region::Three, next, Region3Density(p, next), 0};
+        if (std::abs(next - T) <= 1e-11 * T) return {Region::Three, next, Region3Density(p, next), 0};
         T = next;
     }
     ThrowNoConvergence("region 3 inverse", "p = " + Num(p) + " MPa");
@@ -121,37 +123,48 @@ Solved Solve3(double p, double target, Kind kind, double lo, double hi, double v
 const char* Unit(Kind kind) { return kind == Kind::H ? "kJ/kg" : "kJ/(kg·K)"; }
 const char* Name(Kind kind) { return kind == Kind::H ? "h" : "s"; }
 
-[[noreturn]] void ThrowPastEnd(Kind kind, double value, double min, double max, double p) {
-    ThrowRange(Name(kind), value, Unit(kind),
-               Num(min) + " to " + Num(max) + " " + Unit(kind) + " at p = " + Num(p) +
-                   " MPa (273.15 K to 2273.15 K; 1073.15 K above 50 MPa)");
-}
 
 // Lowest value of the asked property at p: region 1 (region 2 below the triple-point pressure) at 273.15 K.
 double LowEnd(double p, Kind kind) {
     return Value(p >= kPTriple ? Region1Refine(p, kTMin) : Region2Refine(p, kTMin), kind);
 }
 
+// The asked value lies beyond what the range reaches at p: below 273.15 K or above 2273.15 K
+// (1073.15 K above 50 MPa).
+[[noreturn]] void ThrowPastEnd(Kind kind, double value, double p) {
+    const double low = LowEnd(p, kind);
+    const double high = Value(p <= kPMax5 ? Region5Refine(p, kTMax) : Region2Refine(p, kT25), kind);
+    ThrowRange(Name(kind), value, Unit(kind),
+               Num(low) + " <= " + Name(kind) + " <= " + Num(high) + " " + Unit(kind),
+               " at p = " + Num(p) + " MPa (273.15 K to 2273.15 K; to 1073.15 K above 50 MPa)");
+}
+
 // Vapour side: region 2 up to 1073.15 K, region 5 above (to 50 MPa).
-Solved SolveGas(double p, double target, Kind kind, double lowEnd, double tStart) {
+template <Kind kind>
+Solved SolveGas(double p, double target, double tStart) {
+    if (tStart > kTMin && tStart < kT25 - 1.0) {
+        const double T = RefineT<Region2Refine, kind>(p, target, tStart);
+        if (T <= kT25) return {Region::Two, T, 0, 1};
+    }
     const double v25 = Value(Region2Refine(p, kT25), kind);
     if (target <= v25) {
         double T = tStart;
         if (!(T > 0 && T < 2 * kT25)) T = kT25;
-        return {Region::Two, RefineT<Region2Refine>(p, target, kind, T), 0, 1};
+        return {Region::Two, RefineT<Region2Refine, kind>(p, target, std::min(T, kT25)), 0, 1};
     }
     const double vMax = p <= kPMax5 ? Value(Region5Refine(p, kTMax), kind) : v25;
-    if (target > vMax) ThrowPastEnd(kind, target, lowEnd, vMax, p);
+    if (target > vMax) ThrowPastEnd(kind, target, p);
     const Refine r5 = Region5Refine(p, kT25);
     const double T0 = kT25 + (target - Value(r5, kind)) / Slope(r5, kind, 1500.0);
-    const double T = RefineT<Region5Refine>(p, target, kind, std::clamp(T0, kT25, kTMax));
+    const double T = RefineT<Region5Refine, kind>(p, target, std::clamp(T0, kT25, kTMax));
     return {Region::Five, T, 0, 1};
 }
 
 double Backward1(double p, double v, Kind kind) { return kind == Kind::H ? Backward::T1PH(p, v) : Backward::T1PS(p, v); }
 double Backward2(double p, double v, Kind kind) { return kind == Kind::H ? Backward::T2PH(p, v) : Backward::T2PS(p, v); }
 
-Solved SolvePX(double p, double target, Kind kind) {
+template <Kind kind>
+Solved SolvePX(double p, double target) {
     if (std::isnan(p) || std::isnan(target)) ThrowInvalid("inputs must be numbers");
     if (!(p > 0 && p <= kPMax)) ThrowRange("p", p, "MPa", "0 < p <= 100 MPa");
     // Liquid and vapour values that no region 1 (2) state passes: h'(623.15 K) and h''(16.53 MPa),
@@ -160,31 +173,31 @@ Solved SolvePX(double p, double target, Kind kind) {
     const double vapourMin = kind == Kind::H ? 2500.0 : 5.0;
     if (p < kPTriple) {
         const double low = LowEnd(p, kind);
-        if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-        return SolveGas(p, target, kind, low, Backward2(p, target, kind));
+        if (target < low) ThrowPastEnd(kind, target, p);
+        return SolveGas<kind>(p, target, Backward2(p, target, kind));
     }
     if (p <= kP13) {
         const double Ts = SatTemperature(p);
         if (target <= liquidMax) {
             const double T1 = Backward1(p, target, kind);
             if (T1 < Ts - 0.1) {
-                const double T = RefineT<Region1Refine>(p, target, kind, T1);
-                if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, LowEnd(p, kind), Value(Region5Refine(p, kTMax), kind), p);
+                const double T = RefineT<Region1Refine, kind>(p, target, T1);
+                if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, p);
                 return {Region::One, std::max(T, kTMin), 0, 0};
             }
         }
         if (target >= vapourMin) {
             const double T2 = Backward2(p, target, kind);
-            if (T2 > Ts + 0.1) return SolveGas(p, target, kind, 0, T2);
+            if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, T2);
         }
         const double liquid = Value(Region1Refine(p, Ts), kind);
         const double vapour = Value(Region2Refine(p, Ts), kind);
         if (target <= liquid) {
             const double low = LowEnd(p, kind);
-            if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-            return {Region::One, std::min(RefineT<Region1Refine>(p, target, kind, Backward1(p, target, kind)), Ts), 0, 0};
+            if (target < low) ThrowPastEnd(kind, target, p);
+            return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), Ts), 0, 0};
         }
-        if (target >= vapour) return SolveGas(p, target, kind, 0, std::max(Backward2(p, target, kind), Ts));
+        if (target >= vapour) return SolveGas<kind>(p, target, std::max(Backward2(p, target, kind), Ts));
         return {Region::Four, Ts, 0, (target - liquid) / (vapour - liquid)};
     }
     // Above the pressure of the 623.15 K saturation state: region 1 below 623.15 K, region 3 up to
@@ -192,12 +205,12 @@ Solved SolvePX(double p, double target, Kind kind) {
     const double edge1 = Value(Region1Refine(p, kT13), kind);
     if (target <= edge1) {
         const double low = LowEnd(p, kind);
-        if (target < low) ThrowPastEnd(kind, target, low, Value(Region5Refine(p, kTMax), kind), p);
-        return {Region::One, std::min(RefineT<Region1Refine>(p, target, kind, Backward1(p, target, kind)), kT13), 0, 0};
+        if (target < low) ThrowPastEnd(kind, target, p);
+        return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), kT13), 0, 0};
     }
     const double T23 = std::min(B23Temperature(p), kT23Max);
     const double edge2 = Value(Region2Refine(p, T23), kind);
-    if (target >= edge2) return SolveGas(p, target, kind, 0, std::max(Backward2(p, target, kind), T23));
+    if (target >= edge2) return SolveGas<kind>(p, target, std::max(Backward2(p, target, kind), T23));
     const double v13 = Eval3(p, kT13, kind).value, v23 = Eval3(p, T23, kind).value;
     if (p < kPc) {
         const double Ts = SatTemperature(p);
@@ -227,10 +240,10 @@ Properties Build(double p, const Solved& s) {
 
 }  // namespace
 
-Properties FromPH(double p, double h) { return Build(p, SolvePX(p, h, Kind::H)); }
-Properties FromPS(double p, double s) { return Build(p, SolvePX(p, s, Kind::S)); }
-double TemperatureFromPH(double p, double h) { return SolvePX(p, h, Kind::H).T; }
-double TemperatureFromPS(double p, double s) { return SolvePX(p, s, Kind::S).T; }
+Properties FromPH(double p, double h) { return Build(p, SolvePX<Kind::H>(p, h)); }
+Properties FromPS(double p, double s) { return Build(p, SolvePX<Kind::S>(p, s)); }
+double TemperatureFromPH(double p, double h) { return SolvePX<Kind::H>(p, h).T; }
+double TemperatureFromPS(double p, double s) { return SolvePX<Kind::S>(p, s).T; }
 
 // ---- Inverse from (h, s) ------------------------------------------------------------------------
 
@@ -251,7 +264,7 @@ bool RefineHS(double h, double s, double& p, double& T) {
         const double dT = (fh * d - b * fs) / det, dp = (a * fs - c * fh) / det;
         T -= dT;
         p -= dp;
-        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p) return std::isfinite(p) && std::isfinite(T);
+        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
     }
     return false;
 }
@@ -267,32 +280,37 @@ bool InRegion2(double p, double T) {
     return p <= kPMax * (1 + 1e-12);
 }
 
-// Any region: Newton on p of h(p, s) - h with dh/dp at constant s = v (×1000 for MPa).
+// Any region: Newton in ln p on h(p, s) - h, with dh/dln p at constant s = p v (×1000 for MPa),
+// inside a bracket that shrinks with every evaluation. At fixed s the temperature rises with p,
+// so a pressure whose (p, s) state lies below 273.15 K is too low, one past the top of the range
+// too high.
 Properties SolveHSAny(double h, double s, double p) {
-    double lo = 0, hi = kPMax;
-    double last = std::numeric_limits<double>::quiet_NaN();
-    for (int it = 0; it < 100; ++it) {
-        p = std::clamp(p, 0.5 * lo + 1e-9, hi);
+    double lo = 1e-9, hi = kPMax;
+    p = std::clamp(p, lo, hi);
+    for (int it = 0; it < 200; ++it) {
         Properties o;
         try {
             o = FromPS(p, s);
         } catch (const Error& e) {
             if (e.code() != ErrorCode::OutOfRange) throw;
-            // Past the range at this pressure: the entropy is too low (T < 273.15 K) at low
-            // pressure, too high at high pressure; halve towards the other side.
-            if (p > 1.0) hi = p; else lo = p;
-            p = hi > lo && lo > 0 ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+            if (s < LowEnd(p, Kind::S)) lo = p; else hi = p;
+            p = std::sqrt(lo * hi);
+            if (hi / lo - 1 < 1e-14) break;
             continue;
         }
         const double f = o.h - h;
+        if (std::abs(f) <= 1e-11 * std::max(std::abs(h), 1.0)) return o;
         if (f > 0) hi = p; else lo = p;
-        if (std::abs(f) <= 1e-11 * std::abs(h) + 1e-12 || p == last) return o;
-        last = p;
-        double next = p - f / (1000.0 * o.v);
-        if (!(next > lo && next < hi)) next = lo > 0 ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+        double next = p * std::exp(-f / (1000.0 * o.v * p));
+        if (!(next > lo && next < hi)) next = std::sqrt(lo * hi);
+        if (std::abs(next / p - 1) < 1e-14 || hi / lo - 1 < 1e-14) {
+            if (std::abs(f) <= 1e-9 * std::max(std::abs(h), 1.0)) return o;
+            break;  // the bracket closed on an end of the range without meeting h
+        }
         p = next;
     }
-    ThrowNoConvergence("p,T(h,s)", "h = " + Num(h) + " kJ/kg, s = " + Num(s) + " kJ/(kg·K)");
+    ThrowRange("h", h, "kJ/kg",
+               "for s = " + Num(s) + " kJ/(kg·K): no state between 273.15 K and 2273.15 K, 0 and 100 MPa has this pair");
 }
 
 }  // namespace

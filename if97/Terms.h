@@ -15,7 +15,7 @@ struct Term {
 
 // x^N for a whole N; xInv = 1/x is passed in so that one division serves every negative power.
 template <int N>
-inline double Pow(double x, double xInv) {
+[[gnu::always_inline]] inline double Pow(double x, double xInv) {
     if constexpr (N == 0) {
         return 1.0;
     } else if constexpr (N < 0) {
@@ -37,36 +37,43 @@ struct Sums {
     double g = 0, gx = 0, gxx = 0, gy = 0, gyy = 0, gxy = 0;
 };
 
+// Four independent partial sums per quantity, so that the additions of successive terms do
+// not wait on each other.
+constexpr std::size_t kLanes = 4;
+
 template <const auto& table, std::size_t... k>
-inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
+[[gnu::always_inline]] inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
-    Sums s;
-    auto add = [&](double t, int i, int j) {
-        s.g += t;
-        s.gx += i * t;
-        s.gxx += i * (i - 1) * t;
-        s.gy += j * t;
-        s.gyy += j * (j - 1) * t;
-        s.gxy += i * j * t;
+    double g[kLanes] = {}, gx[kLanes] = {}, gxx[kLanes] = {}, gy[kLanes] = {}, gyy[kLanes] = {}, gxy[kLanes] = {};
+    auto add = [&](std::size_t lane, double t, int i, int j) {
+        g[lane] += t;
+        gx[lane] += i * t;
+        gxx[lane] += i * (i - 1) * t;
+        gy[lane] += j * t;
+        gyy[lane] += j * (j - 1) * t;
+        gxy[lane] += i * j * t;
     };
-    (add(table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv), table[k].i, table[k].j), ...);
-    return s;
+    (add(k % kLanes, table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv), table[k].i, table[k].j), ...);
+    auto total = [](const double* a) { return (a[0] + a[1]) + (a[2] + a[3]); };
+    return {total(g), total(gx), total(gxx), total(gy), total(gyy), total(gxy)};
 }
 
 template <const auto& table>
-inline Sums SumTerms(double x, double y) {
+[[gnu::always_inline]] inline Sums SumTerms(double x, double y) {
     return SumTermsImpl<table>(x, y, std::make_index_sequence<std::size(table)>{});
 }
 
 // Plain sum n x^I y^J (backward equations).
 template <const auto& table, std::size_t... k>
-inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
+[[gnu::always_inline]] inline double SumValueImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
-    return (0.0 + ... + (table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv)));
+    double lane[kLanes] = {};
+    ((lane[k % kLanes] += table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv)), ...);
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
 template <const auto& table>
-inline double SumValue(double x, double y) {
+[[gnu::always_inline]] inline double SumValue(double x, double y) {
     return SumValueImpl<table>(x, y, std::make_index_sequence<std::size(table)>{});
 }
 

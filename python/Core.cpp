@@ -46,6 +46,7 @@ const char* FaultCodeId(Query::FaultCode code) {
         case C::ExergyOverflow: return "exergy_overflow";
         case C::DisplayOverflow: return "display_overflow";
         case C::Other: return "other";
+        case C::If97NoValue: return "if97_no_value";
     }
     return "other";
 }
