@@ -66,9 +66,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--cpp", help="path of build/release/bench/array_bench for the C++ figures")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("names", nargs="*", help="routines to run (default: all): " + ", ".join(GRIDS))
     args = parser.parse_args()
+    unknown = set(args.names) - set(GRIDS)
+    if unknown:
+        parser.error("unknown routines: " + ", ".join(sorted(unknown)))
     print(f"{'routine':<20}{'states':>9}{'C++ ns':>10}{'Python ns':>11}{'speed':>8}", flush=True)
-    for name in GRIDS:
+    for name in args.names or GRIDS:
         n = 100000 if name == "state_from_hs" else 1000000
         # Alternate the two so that both see the same load of a shared machine.
         c = py = float("inf")
