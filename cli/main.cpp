@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Batch.h"
+#include "ChartCommand.h"
 #include "Output.h"
 #include "Request.h"
 #include "Text.h"
@@ -188,6 +189,7 @@ int Print(std::string_view text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "chart") return Cli::RunChart(argc - 1, argv + 1);
     CLI::App app{kDescription, "torvanel-cli"};
     app.footer(kFooter);
     app.get_formatter()->column_width(34);

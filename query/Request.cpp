@@ -539,6 +539,8 @@ const char* NoticeId(NoticeCode code) {
     return "unknown";
 }
 
+std::string_view ResultLabel(int index) { return kResultLabels[index % 9]; }
+
 int ResultDigits(int index) { return index % 9 == 5 ? 5 : 3; }
 
 Case ChooseCase(double p, double t, double h, double s, double x) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Query {
@@ -101,6 +102,9 @@ RequestResult Calculate(const EntryTexts& entries, Formulation formulation = For
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).
 int ResultDigits(int index);
+
+// The window's caption of result `index` (0..17), with its unit ("比焓(kJ/kg)").
+std::string_view ResultLabel(int index);
 
 // The first case of the chain whose condition holds for p (bar), t (°C), h (kJ/kg),
 // s (kJ/(kg·K)) and x (-), or Case::None.

@@ -30,6 +30,7 @@ CASES = [
     ({"pressure": "25"}, "saturated_water_by_pressure"),
     ({"temperature": "370"}, "saturated_water_by_temperature"),
     ({"pressure": "1", "temperature": "179.88443229789848"}, "saturation_line"),
+    ({"enthalpy": "2000", "entropy": "4"}, "hs_not_solvable"),
     ({"enthalpy": "1000", "entropy": "2"}, "hs_out_of_reach"),
     ({"pressure": "1e400"}, "box_out_of_range"),
     ({"pressure": "1e308", "temperature": "10"}, "pressure_tenfold_overflow"),
