@@ -66,14 +66,14 @@ double LimitPressure(double t) {
     return 221.2 * (Module7::L0 + Module7::L1 * theta + Module7::L2 * theta * theta);
 }
 
-// The state of the h-s case is wet steam unless x is the superheat StateFromHS writes.
+// The wet branch of StateFromHS takes its pressure from the saturation line, p = ps(t); the
+// superheated branch finds p and t apart, with t above ts(p). Telling them apart by ps(t), a
+// closed formula, spares a saturation-temperature iteration, which takes thousands of
+// evaluations at the tiny pressures that far pairs reach. The relative margin covers p's trip
+// through MPa and back.
 Phase HsPhase(double p, double t, double x) {
     try {
-        const double superheat = t - Module7::SatTemperature(p);
-        const double tolerance = 1e-9 * std::fmax(1.0, std::fabs(x));
-        if (std::fabs(x - superheat) <= tolerance || std::fabs(x - (superheat + 1.0)) <= tolerance)
-            return Phase::Vapour;
-        return Phase::Saturated;
+        return std::fabs(Module7::SatPressure(t) - p) <= 1e-12 * p ? Phase::Saturated : Phase::Vapour;
     } catch (const Module7::Fault&) {
         return x >= 1.0 ? Phase::Vapour : Phase::Saturated;
     }
