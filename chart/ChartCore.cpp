@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "If97.h"
 #include "Module7.h"
 
 namespace Chart {
@@ -121,124 +122,118 @@ double LimitLineT(double p) {
 }
 
 // ---- Sampling ------------------------------------------------------------------------------
-namespace {
+Sampler::Sampler(Diagram diagram, const View& view, double tolerance, std::vector<FailedPoint>& failures)
+    : diagram_(diagram), view_(view), tolerance_(tolerance), failures_(failures) {}
 
-using Evaluate = std::function<State(double)>;
-
-class Sampler {
-public:
-    Sampler(Diagram diagram, const View& view, double tolerance, std::vector<FailedPoint>& failures)
-        : diagram_(diagram), view_(view), tolerance_(tolerance), failures_(failures) {}
-
-    // Adds the line from parameter a to b (log-spaced when `logarithmic`) to `line`,
-    // breaking it where the library faults.
-    void Add(Isoline& line, double a, double b, bool logarithmic, const Evaluate& evaluate) {
-        kind_ = line.kind;
-        value_ = line.value;
-        log_ = logarithmic;
-        evaluate_ = &evaluate;
-        const double ka = Key(a), kb = Key(b);
-        constexpr int kStart = 16;
-        Piece piece;
-        std::optional<Sample> previous;
-        for (int i = 0; i <= kStart; ++i) {
-            const double k = i == kStart ? kb : ka + (kb - ka) * i / kStart;
-            std::optional<Sample> here = Take(k);
-            if (!here) {
-                Flush(line, piece);
-                previous.reset();
-                continue;
-            }
-            if (previous) {
-                Refine(line, piece, *previous, *here, 0);
-            } else {
-                piece.points.push_back(here->point);
-                piece.states.push_back(here->state);
-            }
-            previous = here;
+void Sampler::Add(Isoline& line, double a, double b, Spacing spacing, const Evaluate& evaluate) {
+    kind_ = line.kind;
+    value_ = line.value;
+    spacing_ = spacing;
+    a_ = a;
+    b_ = b;
+    evaluate_ = &evaluate;
+    const double ka = Key(a), kb = Key(b);
+    constexpr int kStart = 16;
+    Piece piece;
+    std::optional<Sample> previous;
+    for (int i = 0; i <= kStart; ++i) {
+        const double k = i == kStart ? kb : ka + (kb - ka) * i / kStart;
+        std::optional<Sample> here = Take(k);
+        if (!here) {
+            Flush(line, piece);
+            previous.reset();
+            continue;
         }
-        Flush(line, piece);
-    }
-
-private:
-    struct Sample {
-        double key;
-        State state;
-        PlanePoint point;
-    };
-
-    double Key(double parameter) const { return log_ ? std::log(parameter) : parameter; }
-    double Parameter(double key) const { return log_ ? std::exp(key) : key; }
-
-    std::optional<Sample> Take(double key) {
-        const double parameter = Parameter(key);
-        try {
-            const State state = (*evaluate_)(parameter);
-            const PlanePoint point = ToPlane(diagram_, state);
-            if (!std::isfinite(point.u) || !std::isfinite(point.v)) return std::nullopt;
-            return Sample{key, state, point};
-        } catch (const Fault& fault) {
-            failures_.push_back({kind_, value_, parameter, fault.what()});
-            return std::nullopt;
+        if (previous) {
+            Refine(line, piece, *previous, *here, 0);
+        } else {
+            piece.points.push_back(here->point);
+            piece.states.push_back(here->state);
         }
+        previous = here;
     }
+    Flush(line, piece);
+}
 
-    // Normalized view coordinates.
-    double Nu(double u) const { return (u - view_.u0) / view_.Width(); }
-    double Nv(double v) const { return (v - view_.v0) / view_.Height(); }
-
-    bool NearView(const PlanePoint& a, const PlanePoint& b) const {
-        constexpr double kMargin = 0.1;
-        const double u0 = std::min(Nu(a.u), Nu(b.u)), u1 = std::max(Nu(a.u), Nu(b.u));
-        const double v0 = std::min(Nv(a.v), Nv(b.v)), v1 = std::max(Nv(a.v), Nv(b.v));
-        return u1 > -kMargin && u0 < 1 + kMargin && v1 > -kMargin && v0 < 1 + kMargin;
+double Sampler::Key(double parameter) const {
+    switch (spacing_) {
+        case Spacing::Linear: return parameter;
+        case Spacing::Logarithmic: return std::log(parameter);
+        case Spacing::TowardEnd: return std::sqrt(std::fabs(parameter - b_));
     }
+    return parameter;
+}
 
-    // Emits the points after `a` up to and including `b`, subdividing where the chord
-    // strays from the curve inside the view.
-    void Refine(Isoline& line, Piece& piece, const Sample& a, const Sample& b, int depth) {
-        constexpr int kMaxDepth = 12;
-        bool split = false;
-        std::optional<Sample> mid;
-        if (depth < kMaxDepth && NearView(a.point, b.point)) {
-            mid = Take(0.5 * (a.key + b.key));
-            if (!mid) {
-                // A fault between two good points: the line breaks there.
-                Flush(line, piece);
-                piece.points.push_back(b.point);
-                piece.states.push_back(b.state);
-                return;
-            }
-            const double du = Nu(b.point.u) - Nu(a.point.u), dv = Nv(b.point.v) - Nv(a.point.v);
-            const double mu = Nu(mid->point.u) - Nu(a.point.u), mv = Nv(mid->point.v) - Nv(a.point.v);
-            const double length = std::hypot(du, dv);
-            const double off = length > 0 ? std::fabs(du * mv - dv * mu) / length : std::hypot(mu, mv);
-            // Long chords split too, so that a gentle bend under a label is seen.
-            split = off > tolerance_ || length > 0.02;
-        }
-        if (!split) {
+double Sampler::Parameter(double key) const {
+    switch (spacing_) {
+        case Spacing::Linear: return key;
+        case Spacing::Logarithmic: return std::exp(key);
+        case Spacing::TowardEnd: return key == 0 ? b_ : b_ + std::copysign(key * key, a_ - b_);
+    }
+    return key;
+}
+
+std::optional<Sampler::Sample> Sampler::Take(double key) {
+    const double parameter = Parameter(key);
+    std::string what;
+    try {
+        const State state = (*evaluate_)(parameter);
+        const PlanePoint point = ToPlane(diagram_, state);
+        if (!std::isfinite(point.u) || !std::isfinite(point.v)) return std::nullopt;
+        return Sample{key, state, point};
+    } catch (const Fault& fault) {
+        what = fault.what();
+    } catch (const If97::Error& error) {
+        what = error.what();
+    }
+    failures_.push_back({kind_, value_, parameter, what});
+    return std::nullopt;
+}
+
+bool Sampler::NearView(const PlanePoint& a, const PlanePoint& b) const {
+    constexpr double kMargin = 0.1;
+    const double u0 = std::min(Nu(a.u), Nu(b.u)), u1 = std::max(Nu(a.u), Nu(b.u));
+    const double v0 = std::min(Nv(a.v), Nv(b.v)), v1 = std::max(Nv(a.v), Nv(b.v));
+    return u1 > -kMargin && u0 < 1 + kMargin && v1 > -kMargin && v0 < 1 + kMargin;
+}
+
+// Emits the points after `a` up to and including `b`, subdividing where the chord strays
+// from the curve inside the view.
+void Sampler::Refine(Isoline& line, Piece& piece, const Sample& a, const Sample& b, int depth) {
+    constexpr int kMaxDepth = 12;
+    bool split = false;
+    std::optional<Sample> mid;
+    if (depth < kMaxDepth && NearView(a.point, b.point)) {
+        mid = Take(0.5 * (a.key + b.key));
+        if (!mid) {
+            // A fault between two good points: the line breaks there.
+            Flush(line, piece);
             piece.points.push_back(b.point);
             piece.states.push_back(b.state);
             return;
         }
-        Refine(line, piece, a, *mid, depth + 1);
-        Refine(line, piece, *mid, b, depth + 1);
+        const double du = Nu(b.point.u) - Nu(a.point.u), dv = Nv(b.point.v) - Nv(a.point.v);
+        const double mu = Nu(mid->point.u) - Nu(a.point.u), mv = Nv(mid->point.v) - Nv(a.point.v);
+        const double length = std::hypot(du, dv);
+        const double off = length > 0 ? std::fabs(du * mv - dv * mu) / length : std::hypot(mu, mv);
+        // Long chords split too, so that a gentle bend under a label is seen.
+        split = off > tolerance_ || length > 0.02;
     }
-
-    static void Flush(Isoline& line, Piece& piece) {
-        if (piece.points.size() >= 2) line.pieces.push_back(std::move(piece));
-        piece = Piece{};
+    if (!split) {
+        piece.points.push_back(b.point);
+        piece.states.push_back(b.state);
+        return;
     }
+    Refine(line, piece, a, *mid, depth + 1);
+    Refine(line, piece, *mid, b, depth + 1);
+}
 
-    Diagram diagram_;
-    View view_;
-    double tolerance_;
-    std::vector<FailedPoint>& failures_;
-    LineKind kind_ = LineKind::Isobar;
-    double value_ = 0;
-    bool log_ = false;
-    const Evaluate* evaluate_ = nullptr;
-};
+void Sampler::Flush(Isoline& line, Piece& piece) {
+    if (piece.points.size() >= 2) line.pieces.push_back(std::move(piece));
+    piece = Piece{};
+}
+
+namespace {
 
 std::string Trimmed(std::string text) {
     if (text.find('.') != std::string::npos) {

@@ -112,6 +112,55 @@ struct Geometry {
 // fraction of the view's width and height) of the curve inside the view.
 Geometry ComputeGeometry(Diagram diagram, const View& view, double tolerance = 0.0006);
 
+// ---- Sampling a line ------------------------------------------------------------------------
+// How a line's parameter is spaced: evenly, evenly in its logarithm, or evenly in the square
+// root of its distance from the end b (points crowd towards b, where a curve such as the
+// saturation line at the critical point runs off with an infinite slope in its parameter).
+enum class Spacing { Linear, Logarithmic, TowardEnd };
+
+using Evaluate = std::function<State(double)>;
+
+// Samples the lines of one view: points are added until the polyline stays within the
+// tolerance (a fraction of the view's width and height) of the curve inside the view. A
+// point the formulation cannot give (Module7::Fault, If97::Error) breaks the line and is
+// recorded in `failures`.
+class Sampler {
+public:
+    Sampler(Diagram diagram, const View& view, double tolerance, std::vector<FailedPoint>& failures);
+    // Adds the curve evaluate(q), q from a to b (in the line's parameter: °C, bar or x), to
+    // `line`, in one or more pieces.
+    void Add(Isoline& line, double a, double b, Spacing spacing, const Evaluate& evaluate);
+    void Add(Isoline& line, double a, double b, bool logarithmic, const Evaluate& evaluate) {
+        Add(line, a, b, logarithmic ? Spacing::Logarithmic : Spacing::Linear, evaluate);
+    }
+
+private:
+    struct Sample {
+        double key;
+        State state;
+        PlanePoint point;
+    };
+    double Key(double parameter) const;
+    double Parameter(double key) const;
+    std::optional<Sample> Take(double key);
+    // Normalized view coordinates.
+    double Nu(double u) const { return (u - view_.u0) / view_.Width(); }
+    double Nv(double v) const { return (v - view_.v0) / view_.Height(); }
+    bool NearView(const PlanePoint& a, const PlanePoint& b) const;
+    void Refine(Isoline& line, Piece& piece, const Sample& a, const Sample& b, int depth);
+    static void Flush(Isoline& line, Piece& piece);
+
+    Diagram diagram_;
+    View view_;
+    double tolerance_;
+    std::vector<FailedPoint>& failures_;
+    LineKind kind_ = LineKind::Isobar;
+    double value_ = 0;
+    Spacing spacing_ = Spacing::Linear;
+    double a_ = 0, b_ = 0;
+    const Evaluate* evaluate_ = nullptr;
+};
+
 // ---- Axes -------------------------------------------------------------------------------
 struct Tick {
     double at;          // plane coordinate

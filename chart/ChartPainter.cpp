@@ -48,6 +48,7 @@ const QColor kLiquidMark(0, 128, 128);   // the liquid-side heading's teal
 const QColor kVapourMark(128, 0, 0);     // the vapour-side heading's dark red
 const QColor kAmbientMark(90, 60, 160);
 const QColor kPickedMark(200, 0, 160);
+const QColor kIf97(150, 40, 190);  // the IAPWS-IF97 overlay's purple
 
 QColor ColourOf(LineKind kind) {
     switch (kind) {
@@ -82,6 +83,20 @@ QPen PenOf(LineKind kind, double scale, bool fast = false) {
             break;
         case LineKind::RangeEdge: pen.setWidthF(1.6 * scale); break;
     }
+    if (fast && pen.widthF() <= 1.0) pen.setCosmetic(true);
+    return pen;
+}
+
+// The IAPWS-IF97 overlay: thin purple dashes, the dome a little heavier, clearly second to
+// the IFC-67 lines they lie on.
+QPen If97Pen(LineKind kind, double scale, bool fast = false) {
+    QPen pen(kIf97);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    const bool dome = kind == LineKind::SatLiquid || kind == LineKind::SatVapour;
+    pen.setWidthF((dome ? 1.3 : 0.8) * scale);
+    pen.setStyle(Qt::CustomDashLine);
+    pen.setDashPattern(dome ? QList<qreal>{5, 3} : QList<qreal>{4, 4});
     if (fast && pen.widthF() <= 1.0) pen.setCosmetic(true);
     return pen;
 }
@@ -259,14 +274,30 @@ void Scene::SetDiagram(Diagram diagram) {
 void Scene::SetView(const View& view) {
     view_ = view;
     geometry_.reset();
+    if97Geometry_.reset();
     labelsValid_ = false;
 }
 
 void Scene::ResetView() { SetView(DefaultView(diagram_)); }
 
+void Scene::SetIf97(bool on) {
+    if (on == if97_) return;
+    if97_ = on;
+    labelsValid_ = false;
+}
+
 const Geometry& Scene::geometry() {
-    if (!geometry_) geometry_ = ComputeGeometry(diagram_, view_);
+    if (!geometry_) {
+        geometry_ = ComputeGeometry(diagram_, view_);
+        if97Geometry_.reset();
+    }
     return *geometry_;
+}
+
+const Geometry& Scene::if97Geometry() {
+    const Geometry& ifc67 = geometry();
+    if (!if97Geometry_) if97Geometry_ = ComputeIf97Geometry(ifc67);
+    return *if97Geometry_;
 }
 
 double Scene::Scale(const QRectF& target) const {
@@ -303,12 +334,31 @@ void Scene::Layout(const QRectF& target) {
         keepOut.push_back(MarkLabel(at, markMetrics.horizontalAdvance(text) + 8, markMetrics.height() + 2, frame, keepOut));
         keepOut.push_back(PlacedLabel{-1, at.x, at.y, 0, 12, 12});
     }
-    labels_ = PlaceLabels(geometry(), frame,
-                          [&](const std::string& text) {
-                              return std::pair<double, double>(lineMetrics.horizontalAdvance(Q(text)),
-                                                               lineMetrics.ascent() + lineMetrics.descent());
-                          },
-                          keepOut);
+    if (if97_) {
+        // The IF97 dome beyond the end of IFC-67's saturated water (up to the critical point)
+        // is what the overlay adds there: no IFC-67 label covers it.
+        for (const Isoline& line : if97Geometry().lines) {
+            if (line.kind != LineKind::SatLiquid && line.kind != LineKind::SatVapour) continue;
+            for (const Piece& piece : line.pieces) {
+                for (std::size_t i = 1; i < piece.points.size(); ++i) {
+                    if (piece.states[i].t <= DomeEndT() && piece.states[i - 1].t <= DomeEndT()) continue;
+                    const ScreenPoint a = frame.ToScreen(piece.points[i - 1]), b = frame.ToScreen(piece.points[i]);
+                    keepOut.push_back(PlacedLabel{-1, (a.x + b.x) / 2, (a.y + b.y) / 2, std::atan2(b.y - a.y, b.x - a.x),
+                                                  std::hypot(b.x - a.x, b.y - a.y), 2});
+                }
+            }
+        }
+    }
+    const Measure measure = [&](const std::string& text) {
+        return std::pair<double, double>(lineMetrics.horizontalAdvance(Q(text)), lineMetrics.ascent() + lineMetrics.descent());
+    };
+    labels_ = PlaceLabels(geometry(), frame, measure, keepOut);
+    if97Labels_.clear();
+    if (if97_) {
+        // The IF97 labels take what room the IFC-67 ones leave.
+        keepOut.insert(keepOut.end(), labels_.begin(), labels_.end());
+        if97Labels_ = PlaceLabels(if97Geometry(), frame, measure, keepOut);
+    }
     labelsFor_ = target;
     labelsMarks_ = marks_;
     labelsValid_ = true;
@@ -317,6 +367,11 @@ void Scene::Layout(const QRectF& target) {
 const std::vector<PlacedLabel>& Scene::Labels(const QRectF& target) {
     Layout(target);
     return labels_;
+}
+
+const std::vector<PlacedLabel>& Scene::If97Labels(const QRectF& target) {
+    Layout(target);
+    return if97Labels_;
 }
 
 void Scene::Paint(QPainter& painter, const QRectF& target) {
@@ -381,10 +436,20 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     clip.setFillRule(Qt::OddEvenFill);
     clip.addRect(plot);
     for (const PlacedLabel& label : labels_) clip.addPolygon(Box(label));
+    for (const PlacedLabel& label : if97Labels_) clip.addPolygon(Box(label));
     painter.setClipPath(clip);
     const LineKind order[] = {LineKind::RangeEdge, LineKind::Dryness, LineKind::Isotherm, LineKind::Isobar,
                               LineKind::SatLiquid, LineKind::SatVapour, LineKind::DomeGap};
     const bool fast = painter.transform().isIdentity();
+    // The IF97 lines under the IFC-67 ones: where the two agree the IFC-67 line covers them,
+    // where they part (near the critical point, in region 3, or zoomed in) they show.
+    const Geometry* if97 = if97_ ? &if97Geometry() : nullptr;
+    if (if97) {
+        for (const Isoline& line : if97->lines) {
+            painter.setPen(If97Pen(line.kind, k, fast));
+            for (const Piece& piece : line.pieces) painter.drawPolyline(polygonOf(piece.points));
+        }
+    }
     for (LineKind kind : order) {
         painter.setPen(PenOf(kind, k, fast));
         for (const Isoline& line : g.lines) {
@@ -398,19 +463,24 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     const QFont lineFont = ChartFont(10.5 * k, false, true);
     painter.setFont(lineFont);
     const QFontMetricsF lineMetrics(lineFont);
-    for (const PlacedLabel& label : labels_) {
-        const Isoline& line = g.lines[static_cast<std::size_t>(label.line)];
-        painter.save();
-        painter.translate(label.x, label.y);
-        painter.rotate(label.angle * 180.0 / M_PI);
-        painter.setPen(ColourOf(line.kind));
-        const double baseline = (lineMetrics.ascent() - lineMetrics.descent()) / 2;
-        painter.drawText(QPointF(-lineMetrics.horizontalAdvance(Q(line.label)) / 2, baseline), Q(line.label));
-        painter.restore();
-    }
+    auto drawLabels = [&](const std::vector<PlacedLabel>& labels, const Geometry& geometry, bool overlay) {
+        for (const PlacedLabel& label : labels) {
+            const Isoline& line = geometry.lines[static_cast<std::size_t>(label.line)];
+            painter.save();
+            painter.translate(label.x, label.y);
+            painter.rotate(label.angle * 180.0 / M_PI);
+            painter.setPen(overlay ? kIf97 : ColourOf(line.kind));
+            const double baseline = (lineMetrics.ascent() - lineMetrics.descent()) / 2;
+            painter.drawText(QPointF(-lineMetrics.horizontalAdvance(Q(line.label)) / 2, baseline), Q(line.label));
+            painter.restore();
+        }
+    };
+    drawLabels(labels_, g, false);
+    if (if97) drawLabels(if97Labels_, *if97, true);
 
-    // Near-critical note, in the middle of the part's visible area where it fits there.
-    {
+    // Near-critical note, in the middle of the part's visible area where it fits there; not
+    // over the IF97 lines, which show what lies there.
+    if (!if97) {
         const QFont noteFont = ChartFont(11 * k);
         const QFontMetricsF noteMetrics(noteFont);
         const QString note = QStringLiteral("近临界区\nIFC-67 子区域 3、4\n本程序仅外推");
@@ -539,9 +609,10 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
                      QStringLiteral("IFC-67 工业公式（子区域 1、2 与饱和线）  Torvanel"));
 
     // Points the library could not give break their lines; say so under the plot.
-    if (!g.failures.empty()) {
+    const std::size_t failures = g.failures.size() + (if97 ? if97->failures.size() : 0);
+    if (failures > 0) {
         painter.setPen(QColor(200, 0, 0));
-        const QString text = QStringLiteral("有 %1 个点求不出（线在该处断开）").arg(g.failures.size());
+        const QString text = QStringLiteral("有 %1 个点求不出（线在该处断开）").arg(failures);
         painter.drawText(QPointF(plot.right() - smallMetrics.horizontalAdvance(text),
                                  plot.bottom() + 24 * k + titleMetrics.ascent()),
                          text);
@@ -553,12 +624,14 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
         QString text;
         bool swatch;  // a filled box instead of a line
         QBrush brush;
+        bool overlay = false;  // an IF97 line
     };
     std::vector<Entry> entries;
     if (diagram_ != Diagram::PH) entries.push_back({LineKind::Isobar, QStringLiteral("等压线"), false, {}});
     if (diagram_ != Diagram::TS) entries.push_back({LineKind::Isotherm, QStringLiteral("等温线"), false, {}});
     entries.push_back({LineKind::Dryness, QStringLiteral("等干度线"), false, {}});
     entries.push_back({LineKind::SatVapour, QStringLiteral("饱和线"), false, {}});
+    if (if97) entries.push_back({LineKind::SatVapour, QStringLiteral("IAPWS-IF97"), false, {}, true});
     entries.push_back({LineKind::RangeEdge, QStringLiteral("范围外"), true, QBrush(kOutside)});
     entries.push_back({LineKind::RangeEdge, QStringLiteral("近临界区"), true, QBrush()});
     double x = plot.right();
@@ -583,7 +656,7 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
             painter.setPen(border);
             painter.drawRect(sample);
         } else {
-            painter.setPen(PenOf(it->kind, k));
+            painter.setPen(it->overlay ? If97Pen(it->kind, k) : PenOf(it->kind, k));
             painter.drawLine(QPointF(sample.left(), sample.center().y()), QPointF(sample.right(), sample.center().y()));
         }
         x -= 12 * k;
@@ -601,7 +674,8 @@ bool Scene::Export(const QString& path, int w, int h, QString* error) {
         svg.setViewBox(target);
         svg.setResolution(96);
         svg.setTitle(Title(diagram_));
-        svg.setDescription(QStringLiteral("Torvanel, IFC-67"));
+        svg.setDescription(if97_ ? QStringLiteral("Torvanel, IFC-67 with IAPWS-IF97 lines")
+                                 : QStringLiteral("Torvanel, IFC-67"));
         QPainter painter;
         if (!painter.begin(&svg)) {
             if (error) *error = QStringLiteral("cannot write '%1'").arg(path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChartCore.h"
+#include "If97Lines.h"
 #include "Request.h"
 
 class QPainter;
@@ -43,6 +44,12 @@ public:
     void SetView(const View& view);
     void ResetView();
 
+    // The IAPWS-IF97 lines over the IFC-67 ones (off by default), kept through view and
+    // diagram changes.
+    bool if97() const { return if97_; }
+    void SetIf97(bool on);
+    const Geometry& if97Geometry();
+
     std::vector<Mark>& marks() { return marks_; }
     const std::vector<Mark>& marks() const { return marks_; }
 
@@ -53,8 +60,10 @@ public:
     // Paints the whole chart (title, legend, axes, lines, labels, marks) into target.
     void Paint(QPainter& painter, const QRectF& target);
 
-    // Lays out the labels for a target without painting (for benchmarks and tests).
+    // Lays out the labels for a target without painting (for benchmarks and tests): those of
+    // the IFC-67 lines, and of the IF97 lines (indices into if97Geometry().lines) when shown.
     const std::vector<PlacedLabel>& Labels(const QRectF& target);
+    const std::vector<PlacedLabel>& If97Labels(const QRectF& target);
 
     // Writes the chart to a PNG or SVG file of w by h pixels (by the file name's suffix).
     bool Export(const QString& path, int w, int h, QString* error = nullptr);
@@ -68,7 +77,10 @@ private:
     View view_;
     std::vector<Mark> marks_;
     std::optional<Geometry> geometry_;
+    bool if97_ = false;
+    std::optional<Geometry> if97Geometry_;
     std::vector<PlacedLabel> labels_;
+    std::vector<PlacedLabel> if97Labels_;
     QRectF labelsFor_;
     std::vector<Mark> labelsMarks_;
     bool labelsValid_ = false;

@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kDescription =
     "Draws the h-s (Mollier), T-s or p-h chart of water and steam after IFC-67 to a PNG or\n"
     "SVG file, with the state of the given quantities marked (the same options as a single\n"
-    "request: pressure in MPa, temperature in °C, ...). Needs no display.\n";
+    "request: pressure in MPa, temperature in °C, ...). With --if97 the IAPWS-IF97 saturation\n"
+    "line (up to the critical point) and the same isobars and isotherms after IAPWS-IF97 are\n"
+    "drawn over it as thin dashed purple lines, for comparison. Needs no display.\n";
 
 constexpr const char* kFooter =
     "\n"
@@ -32,7 +34,8 @@ constexpr const char* kFooter =
     "Examples:\n"
     "  torvanel-cli chart hs --out mollier.svg\n"
     "  torvanel-cli chart hs --out state.png -p 1 -t 300 --width 1600 --height 1200\n"
-    "  torvanel-cli chart ph --out ph.svg --range 0.01:30,500:3500\n";
+    "  torvanel-cli chart ph --out ph.svg --range 0.01:30,500:3500\n"
+    "  torvanel-cli chart ts --out ts-if97.png --if97\n";
 
 struct Span {
     double a, b;
@@ -92,6 +95,8 @@ int RunChart(int argc, char** argv) {
     app.add_option("--width", width, "width in pixels (default 1200)")->check(CLI::Range(200, 10000));
     app.add_option("--height", height, "height in pixels (default 850)")->check(CLI::Range(150, 10000));
     app.add_option("--range", range, "the view, see below")->type_name("A:B,C:D");
+    bool if97 = false;
+    app.add_flag("--if97", if97, "also draw the IAPWS-IF97 lines (dashed purple) for comparison");
     const char* names[Query::kEntryCount] = {
         "-p,--pressure", "-t,--temperature", "-H,--enthalpy", "-s,--entropy",
         "-x,--dryness",  "--ambient-pressure", "--ambient-temperature",
@@ -117,6 +122,7 @@ int RunChart(int argc, char** argv) {
 
     const Chart::Diagram diagram = *Chart::DiagramFromId(kind);
     Chart::Scene scene(diagram);
+    scene.SetIf97(if97);
     if (!range.empty()) {
         std::string message;
         const auto view = ParseRange(diagram, range, message);
@@ -145,10 +151,14 @@ int RunChart(int argc, char** argv) {
         }
     }
     // Points of lines the library could not give: the lines break there.
-    const auto& failures = scene.geometry().failures;
-    for (std::size_t i = 0; i < failures.size() && i < 10; ++i)
-        std::cerr << "torvanel-cli chart: a point of a line could not be computed: " << failures[i].what << "\n";
-    if (failures.size() > 10) std::cerr << "torvanel-cli chart: " << failures.size() << " such points in all\n";
+    auto report = [](const std::vector<Chart::FailedPoint>& failures, const char* formulation) {
+        for (std::size_t i = 0; i < failures.size() && i < 10; ++i)
+            std::cerr << "torvanel-cli chart: a point of " << formulation << " line could not be computed: "
+                      << failures[i].what << "\n";
+        if (failures.size() > 10) std::cerr << "torvanel-cli chart: " << failures.size() << " such points in all\n";
+    };
+    report(scene.geometry().failures, "an IFC-67");
+    if (if97) report(scene.if97Geometry().failures, "an IAPWS-IF97");
 
     QString error;
     if (!scene.Export(QString::fromStdString(out), width, height, &error)) {
