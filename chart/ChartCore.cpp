@@ -138,7 +138,8 @@ void Sampler::Add(Isoline& line, double a, double b, Spacing spacing, const Eval
     std::optional<Sample> previous;
     for (int i = 0; i <= kStart; ++i) {
         const double k = i == kStart ? kb : ka + (kb - ka) * i / kStart;
-        std::optional<Sample> here = Take(k);
+        // The ends exactly as given, whatever the spacing's rounding.
+        std::optional<Sample> here = Take(k, i == 0 ? a : i == kStart ? b : Parameter(k));
         if (!here) {
             Flush(line, piece);
             previous.reset();
@@ -173,8 +174,7 @@ double Sampler::Parameter(double key) const {
     return key;
 }
 
-std::optional<Sampler::Sample> Sampler::Take(double key) {
-    const double parameter = Parameter(key);
+std::optional<Sampler::Sample> Sampler::Take(double key, double parameter) {
     std::string what;
     try {
         const State state = (*evaluate_)(parameter);
@@ -204,7 +204,8 @@ void Sampler::Refine(Isoline& line, Piece& piece, const Sample& a, const Sample&
     bool split = false;
     std::optional<Sample> mid;
     if (depth < kMaxDepth && NearView(a.point, b.point)) {
-        mid = Take(0.5 * (a.key + b.key));
+        const double key = 0.5 * (a.key + b.key);
+        mid = Take(key, Parameter(key));
         if (!mid) {
             // A fault between two good points: the line breaks there.
             Flush(line, piece);

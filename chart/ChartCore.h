@@ -142,7 +142,7 @@ private:
     };
     double Key(double parameter) const;
     double Parameter(double key) const;
-    std::optional<Sample> Take(double key);
+    std::optional<Sample> Take(double key, double parameter);
     // Normalized view coordinates.
     double Nu(double u) const { return (u - view_.u0) / view_.Width(); }
     double Nv(double v) const { return (v - view_.v0) / view_.Height(); }

@@ -203,6 +203,14 @@ Window::Window() {
     addButton("ResetButton", "复位 (Home)", &Window::ResetView);
     addButton("ExportButton", "导出 PNG/SVG…", &Window::ExportDialog);
     addButton("PrintButton", "打印…", &Window::Print);
+    bar->addSpacing(16);
+    if97_ = new QPushButton(QStringLiteral("IF97 对照线"));
+    if97_->setObjectName(QStringLiteral("If97Button"));
+    if97_->setCheckable(true);
+    if97_->setAutoDefault(false);
+    if97_->setToolTip(QStringLiteral("以紫色虚线叠加 IAPWS-IF97 的饱和线（至临界点）及同值的等压线、等温线"));
+    connect(if97_, &QPushButton::toggled, this, &Window::SetIf97);
+    bar->addWidget(if97_);
     bar->addStretch(1);
     auto* hint = new QLabel(QStringLiteral("滚轮缩放 · 左键拖框放大 · 右键拖动平移 · 单击标记并复制 · 双击送入查询窗口计算"));
     hint->setObjectName(QStringLiteral("HintLabel"));
@@ -238,6 +246,12 @@ Window::Window() {
 void Window::SetDiagram(Diagram diagram) {
     canvas_->scene().SetDiagram(diagram);
     if (auto* button = diagrams_->button(static_cast<int>(diagram))) button->setChecked(true);
+    canvas_->update();
+}
+
+void Window::SetIf97(bool on) {
+    if97_->setChecked(on);
+    canvas_->scene().SetIf97(on);
     canvas_->update();
 }
 

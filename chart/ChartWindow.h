@@ -12,6 +12,7 @@ class Form177;
 class QButtonGroup;
 class QLabel;
 class QPrinter;
+class QPushButton;
 class QRubberBand;
 
 namespace Chart {
@@ -72,6 +73,8 @@ public:
     // Marks the states of a calculation (none for a fault), keeping a picked point.
     void ShowCalculation(const Query::EntryTexts& entries, const Query::RequestResult& result);
     void ResetView();
+    // Shows or hides the IAPWS-IF97 lines (the toggle "IF97 对照线", off at first).
+    void SetIf97(bool on);
     // Writes the current view as PNG or SVG of w by h pixels.
     bool Export(const QString& path, int w, int h, QString* error = nullptr);
     // Prints the current view onto a printer set up already (one landscape page).
@@ -89,6 +92,7 @@ private:
     Canvas* canvas_ = nullptr;
     QLabel* readout_ = nullptr;
     QButtonGroup* diagrams_ = nullptr;
+    QPushButton* if97_ = nullptr;
 };
 
 }  // namespace Chart

@@ -9,29 +9,31 @@ namespace Chart {
 
 namespace {
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 // The one place where the chart's units meet the If97 library's (MPa, K).
 double Mpa(double bar) { return bar / 10.0; }
 double Kelvin(double t) { return t + 273.15; }
 
-State ChartState(const If97::Properties& state, double x, bool wet) {
-    return {state.p * 10.0, state.T - 273.15, state.h, state.s, x, wet};
+// The state in the chart's units; p (bar) and t (°C) as given where the line has them, so
+// that they stay the line's exact values.
+State ChartState(const If97::Properties& state, double x, bool wet, double p = kNaN, double t = kNaN) {
+    return {std::isnan(p) ? state.p * 10.0 : p, std::isnan(t) ? state.T - 273.15 : t, state.h, state.s, x, wet};
 }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Single phase at p (bar), t (°C); x = t - ts (K) where there is a saturation temperature.
 State SinglePhase(double p, double t, double ts) {
-    return ChartState(If97::FromPT(Mpa(p), Kelvin(t)), t - ts, false);
+    return ChartState(If97::FromPT(Mpa(p), Kelvin(t)), t - ts, false, p, t);
 }
 
 State SaturatedAtT(double t, bool vapour) {
     const If97::Saturation sat = If97::SaturationAtT(Kelvin(t));
-    return ChartState(vapour ? sat.vapour : sat.liquid, vapour ? 1.0 : 0.0, true);
+    return ChartState(vapour ? sat.vapour : sat.liquid, vapour ? 1.0 : 0.0, true, kNaN, t);
 }
 
 State SaturatedAtP(double p, bool vapour) {
     const If97::Saturation sat = If97::SaturationAtP(Mpa(p));
-    return ChartState(vapour ? sat.vapour : sat.liquid, vapour ? 1.0 : 0.0, true);
+    return ChartState(vapour ? sat.vapour : sat.liquid, vapour ? 1.0 : 0.0, true, p);
 }
 
 void AddDome(Sampler& sampler, Geometry& g) {
@@ -66,7 +68,7 @@ void AddIsobar(Sampler& sampler, Geometry& g, double p) {
             return t >= ts ? SaturatedAtP(p, false) : SinglePhase(p, t, ts);
         });
         sampler.Add(line, 0.0, 1.0, Spacing::Linear, [p](double x) {
-            return ChartState(If97::FromPX(Mpa(p), x), x, true);
+            return ChartState(If97::FromPX(Mpa(p), x), x, true, p);
         });
         sampler.Add(line, ts, kMaxT, Spacing::Linear, [p, ts](double t) {
             return t <= ts ? SaturatedAtP(p, true) : SinglePhase(p, t, ts);
@@ -89,7 +91,7 @@ void AddIsotherm(Sampler& sampler, Geometry& g, double t, bool wetPart) {
         });
         if (wetPart) {
             sampler.Add(line, 0.0, 1.0, Spacing::Linear, [t](double x) {
-                return ChartState(If97::FromTX(Kelvin(t), x), x, true);
+                return ChartState(If97::FromTX(Kelvin(t), x), x, true, kNaN, t);
             });
         }
         sampler.Add(line, ps, kFloorP, Spacing::Logarithmic, [t, ps, single](double p) {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -32,6 +33,18 @@ QPoint ToWidget(Chart::Canvas* canvas, const Chart::PlanePoint& point) {
 Query::EntryTexts Entries(const char* p, const char* t, const char* h = "", const char* s = "",
                           const char* x = "") {
     return {p, t, h, s, x, "", ""};
+}
+
+// Pixels of the canvas in the IAPWS-IF97 lines' purple.
+int PurplePixels(Chart::Canvas* canvas) {
+    const QImage image = canvas->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - 150) + std::abs(c.green() - 40) + std::abs(c.blue() - 190) < 60;
+        }
+    return n;
 }
 
 }  // namespace
@@ -261,6 +274,55 @@ private slots:
         QVERIFY(std::fabs(result.values[12] - readout.state.s) < 1e-4);
         // ... and the chart follows it.
         QCOMPARE(chart->canvas()->scene().marks().front().state.h, result.values[11]);
+    }
+
+    // The toggle "IF97 对照线" sits in the bar beside the other controls, off at first; it
+    // draws the IF97 lines and keeps them through zoom, reset and a change of diagram.
+    void if97LinesOnRequest() {
+        Chart::Window* chart = OpenByF2();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        auto* toggle = chart->findChild<QPushButton*>(QStringLiteral("If97Button"));
+        QVERIFY(toggle);
+        QCOMPARE(toggle->text(), QStringLiteral("IF97 对照线"));
+        QVERIFY(toggle->isCheckable());
+        QVERIFY(!toggle->isChecked());
+        for (QWidget* other : chart->findChildren<QWidget*>()) {
+            if (other == toggle || other->parentWidget() != toggle->parentWidget() || !other->isVisible()) continue;
+            QVERIFY2(!other->geometry().intersects(toggle->geometry()), qPrintable(other->objectName()));
+        }
+        // Every control of the bar keeps its room: the hint is not cut.
+        auto* hint = chart->findChild<QLabel*>(QStringLiteral("HintLabel"));
+        QVERIFY(hint->width() >= hint->sizeHint().width());
+
+        Chart::Canvas* canvas = chart->canvas();
+        chart->SetDiagram(Diagram::TS);
+        QVERIFY(!canvas->scene().if97());
+        QCOMPARE(PurplePixels(canvas), 0);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(canvas->scene().if97());
+        QVERIFY2(PurplePixels(canvas) > 40, qPrintable(QString::number(PurplePixels(canvas))));
+
+        const QPointF centre = QRectF(canvas->rect()).center();
+        QWheelEvent wheel(centre, canvas->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        QVERIFY(canvas->scene().if97());
+        // The IF97 lines are drawn again for the zoomed view.
+        QCOMPARE(canvas->scene().if97Geometry().view.u0, canvas->scene().view().u0);
+        QCOMPARE(canvas->scene().if97Geometry().view.v1, canvas->scene().view().v1);
+        QTest::mouseClick(chart->findChild<QPushButton*>(QStringLiteral("ResetButton")), Qt::LeftButton);
+        QVERIFY(canvas->scene().if97());
+        QTest::mouseClick(chart->findChild<QToolButton*>(QStringLiteral("Diagram_ph")), Qt::LeftButton);
+        QCOMPARE(canvas->scene().diagram(), Diagram::PH);
+        QVERIFY(canvas->scene().if97());
+        QVERIFY(toggle->isChecked());
+        QVERIFY2(PurplePixels(canvas) > 40, qPrintable(QString::number(PurplePixels(canvas))));
+        QCOMPARE(canvas->scene().if97Geometry().diagram, Diagram::PH);
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!canvas->scene().if97());
+        QCOMPARE(PurplePixels(canvas), 0);
     }
 
     void exportsPngOfTheAskedSizeAndSvgThatParses() {
