@@ -1,6 +1,6 @@
 // Chart timings: the whole default set of isolines of each diagram (the chart appears and
 // redraws after a zoom at once only if this stays far below a frame or two), the label
-// layout, and painting one view to an image.
+// layout, the IAPWS-IF97 overlay, and painting one view to an image.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,6 +9,7 @@
 
 #include "ChartCore.h"
 #include "ChartPainter.h"
+#include "If97Lines.h"
 #include "Request.h"
 
 namespace {
@@ -36,6 +37,31 @@ void IsolinesZoomed(benchmark::State& state) {
         benchmark::DoNotOptimize(Chart::ComputeGeometry(Chart::Diagram::HS, {6.4, 6.8, 2700, 2900}));
 }
 BENCHMARK(IsolinesZoomed)->Unit(benchmark::kMillisecond);
+
+// The IAPWS-IF97 overlay of a view whose IFC-67 lines are there already (as when the toggle
+// is pressed): the dome to the critical point and the chart's isobars and isotherms.
+void If97Overlay(benchmark::State& state) {
+    const Chart::Diagram diagram = kDiagrams[state.range(0)];
+    state.SetLabel(Chart::DiagramId(diagram));
+    const Chart::Geometry ifc67 = Chart::ComputeGeometry(diagram, Chart::DefaultView(diagram));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const Chart::Geometry g = Chart::ComputeIf97Geometry(ifc67);
+        points = 0;
+        for (const auto& line : g.lines)
+            for (const auto& piece : line.pieces) points += piece.points.size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(If97Overlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Zoomed onto the critical point of the T-s chart, where the IF97 lines run through region 3.
+void If97OverlayNearCritical(benchmark::State& state) {
+    const Chart::Geometry ifc67 = Chart::ComputeGeometry(Chart::Diagram::TS, {3.6, 5.2, 330, 420});
+    for (auto _ : state) benchmark::DoNotOptimize(Chart::ComputeIf97Geometry(ifc67));
+}
+BENCHMARK(If97OverlayNearCritical)->Unit(benchmark::kMillisecond);
 
 Chart::Scene MarkedScene(Chart::Diagram diagram) {
     Chart::Scene scene(diagram);
@@ -72,6 +98,22 @@ void PaintView(benchmark::State& state) {
     }
 }
 BENCHMARK(PaintView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The same with the IF97 lines shown.
+void PaintViewWithIf97(benchmark::State& state) {
+    const Chart::Diagram diagram = kDiagrams[state.range(0)];
+    state.SetLabel(Chart::DiagramId(diagram));
+    Chart::Scene scene = MarkedScene(diagram);
+    scene.SetIf97(true);
+    QImage image(1200, 850, QImage::Format_ARGB32_Premultiplied);
+    const QRectF target(0, 0, 1200, 850);
+    scene.Labels(target);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        scene.Paint(painter, target);
+    }
+}
+BENCHMARK(PaintViewWithIf97)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void PaintViewWithLabelLayout(benchmark::State& state) {
     const Chart::Diagram diagram = kDiagrams[state.range(0)];

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -88,7 +89,7 @@ QPen PenOf(LineKind kind, double scale, bool fast = false) {
 }
 
 // The IAPWS-IF97 overlay: thin purple dashes, the dome a little heavier, clearly second to
-// the IFC-67 lines they lie on.
+// the IFC-67 lines they lie under.
 QPen If97Pen(LineKind kind, double scale, bool fast = false) {
     QPen pen(kIf97);
     pen.setCapStyle(Qt::FlatCap);
@@ -191,6 +192,8 @@ ScreenPoint MarkPoint(const Frame& frame, Diagram diagram, const Mark& mark, boo
     outside = !(std::isfinite(at.x) && std::isfinite(at.y)) || clamped.x != at.x || clamped.y != at.y;
     return clamped;
 }
+
+QString If97CriticalText() { return QStringLiteral("IF97 临界点"); }
 
 QString MarkText(const Mark& mark, bool outside) {
     return QString::fromStdString(mark.label) + (outside ? QStringLiteral("（在视图外）") : QString());
@@ -353,11 +356,18 @@ void Scene::Layout(const QRectF& target) {
         return std::pair<double, double>(lineMetrics.horizontalAdvance(Q(text)), lineMetrics.ascent() + lineMetrics.descent());
     };
     labels_ = PlaceLabels(geometry(), frame, measure, keepOut);
-    if97Labels_.clear();
+    criticalTag_.reset();
     if (if97_) {
-        // The IF97 labels take what room the IFC-67 ones leave.
+        // "IF97 临界点" beside the critical point where it is in view, clear of the marks and
+        // the line labels.
+        const ScreenPoint at = frame.ToScreen(ToPlane(diagram_, If97CriticalState()));
         keepOut.insert(keepOut.end(), labels_.begin(), labels_.end());
-        if97Labels_ = PlaceLabels(if97Geometry(), frame, measure, keepOut);
+        const PlacedLabel tag = MarkLabel(at, lineMetrics.horizontalAdvance(If97CriticalText()) + 8,
+                                          lineMetrics.height() + 2, frame, keepOut);
+        bool clear = at.x >= frame.left && at.x <= frame.left + frame.width && at.y >= frame.top &&
+                     at.y <= frame.top + frame.height;
+        for (const PlacedLabel& other : keepOut) clear = clear && !tag.Overlaps(other, 2);
+        if (clear) criticalTag_ = std::pair{at, tag};
     }
     labelsFor_ = target;
     labelsMarks_ = marks_;
@@ -369,9 +379,10 @@ const std::vector<PlacedLabel>& Scene::Labels(const QRectF& target) {
     return labels_;
 }
 
-const std::vector<PlacedLabel>& Scene::If97Labels(const QRectF& target) {
+std::optional<PlacedLabel> Scene::If97CriticalTag(const QRectF& target) {
     Layout(target);
-    return if97Labels_;
+    if (!criticalTag_) return std::nullopt;
+    return criticalTag_->second;
 }
 
 void Scene::Paint(QPainter& painter, const QRectF& target) {
@@ -436,7 +447,6 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     clip.setFillRule(Qt::OddEvenFill);
     clip.addRect(plot);
     for (const PlacedLabel& label : labels_) clip.addPolygon(Box(label));
-    for (const PlacedLabel& label : if97Labels_) clip.addPolygon(Box(label));
     painter.setClipPath(clip);
     const LineKind order[] = {LineKind::RangeEdge, LineKind::Dryness, LineKind::Isotherm, LineKind::Isobar,
                               LineKind::SatLiquid, LineKind::SatVapour, LineKind::DomeGap};
@@ -445,10 +455,18 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     // where they part (near the critical point, in region 3, or zoomed in) they show.
     const Geometry* if97 = if97_ ? &if97Geometry() : nullptr;
     if (if97) {
+        if (fast) {
+            // On an image or the screen, the same clip in whole pixels: Qt draws thin dashed
+            // lines against it several times faster than against the path.
+            QRegion region(plot.toAlignedRect());
+            for (const PlacedLabel& label : labels_) region -= QRegion(Box(label).toPolygon());
+            painter.setClipRegion(region);
+        }
         for (const Isoline& line : if97->lines) {
             painter.setPen(If97Pen(line.kind, k, fast));
             for (const Piece& piece : line.pieces) painter.drawPolyline(polygonOf(piece.points));
         }
+        painter.setClipPath(clip);
     }
     for (LineKind kind : order) {
         painter.setPen(PenOf(kind, k, fast));
@@ -463,20 +481,28 @@ void Scene::Paint(QPainter& painter, const QRectF& target) {
     const QFont lineFont = ChartFont(10.5 * k, false, true);
     painter.setFont(lineFont);
     const QFontMetricsF lineMetrics(lineFont);
-    auto drawLabels = [&](const std::vector<PlacedLabel>& labels, const Geometry& geometry, bool overlay) {
-        for (const PlacedLabel& label : labels) {
-            const Isoline& line = geometry.lines[static_cast<std::size_t>(label.line)];
-            painter.save();
-            painter.translate(label.x, label.y);
-            painter.rotate(label.angle * 180.0 / M_PI);
-            painter.setPen(overlay ? kIf97 : ColourOf(line.kind));
-            const double baseline = (lineMetrics.ascent() - lineMetrics.descent()) / 2;
-            painter.drawText(QPointF(-lineMetrics.horizontalAdvance(Q(line.label)) / 2, baseline), Q(line.label));
-            painter.restore();
-        }
-    };
-    drawLabels(labels_, g, false);
-    if (if97) drawLabels(if97Labels_, *if97, true);
+    for (const PlacedLabel& label : labels_) {
+        const Isoline& line = g.lines[static_cast<std::size_t>(label.line)];
+        painter.save();
+        painter.translate(label.x, label.y);
+        painter.rotate(label.angle * 180.0 / M_PI);
+        painter.setPen(ColourOf(line.kind));
+        const double baseline = (lineMetrics.ascent() - lineMetrics.descent()) / 2;
+        painter.drawText(QPointF(-lineMetrics.horizontalAdvance(Q(line.label)) / 2, baseline), Q(line.label));
+        painter.restore();
+    }
+    if (criticalTag_) {
+        const auto& [at, tag] = *criticalTag_;
+        QPen pen(kIf97);
+        pen.setWidthF(1.3 * k);
+        painter.setPen(pen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(Pt(at), 3 * k, 3 * k);
+        painter.setBrush(Qt::NoBrush);
+        const QRectF box(tag.x - tag.w / 2, tag.y - tag.h / 2, tag.w, tag.h);
+        painter.fillRect(box, QColor(255, 255, 255, 230));
+        painter.drawText(box, Qt::AlignCenter, If97CriticalText());
+    }
 
     // Near-critical note, in the middle of the part's visible area where it fits there; not
     // over the IF97 lines, which show what lies there.

@@ -60,10 +60,11 @@ public:
     // Paints the whole chart (title, legend, axes, lines, labels, marks) into target.
     void Paint(QPainter& painter, const QRectF& target);
 
-    // Lays out the labels for a target without painting (for benchmarks and tests): those of
-    // the IFC-67 lines, and of the IF97 lines (indices into if97Geometry().lines) when shown.
+    // Lays out the labels for a target without painting (for benchmarks and tests).
     const std::vector<PlacedLabel>& Labels(const QRectF& target);
-    const std::vector<PlacedLabel>& If97Labels(const QRectF& target);
+    // With the IF97 lines, the box of the tag "IF97 临界点" beside the critical point, where
+    // the point is in view and the tag finds room.
+    std::optional<PlacedLabel> If97CriticalTag(const QRectF& target);
 
     // Writes the chart to a PNG or SVG file of w by h pixels (by the file name's suffix).
     bool Export(const QString& path, int w, int h, QString* error = nullptr);
@@ -80,7 +81,7 @@ private:
     bool if97_ = false;
     std::optional<Geometry> if97Geometry_;
     std::vector<PlacedLabel> labels_;
-    std::vector<PlacedLabel> if97Labels_;
+    std::optional<std::pair<ScreenPoint, PlacedLabel>> criticalTag_;  // the point and its tag
     QRectF labelsFor_;
     std::vector<Mark> labelsMarks_;
     bool labelsValid_ = false;

@@ -42,7 +42,7 @@ void AddDome(Sampler& sampler, Geometry& g) {
     Isoline liquid{LineKind::SatLiquid, 0, {}, {}};
     sampler.Add(liquid, kTripleT, kIf97CriticalT, Spacing::TowardEnd,
                 [](double t) { return SaturatedAtT(t, false); });
-    Isoline vapour{LineKind::SatVapour, 1, {}, "IF97"};
+    Isoline vapour{LineKind::SatVapour, 1, {}, {}};
     sampler.Add(vapour, kTripleT, kIf97CriticalT, Spacing::TowardEnd,
                 [](double t) { return SaturatedAtT(t, true); });
     g.lines.push_back(std::move(liquid));
@@ -104,6 +104,8 @@ void AddIsotherm(Sampler& sampler, Geometry& g, double t, bool wetPart) {
 }
 
 }  // namespace
+
+State If97CriticalState() { return SaturatedAtT(kIf97CriticalT, false); }
 
 Geometry ComputeIf97Geometry(const Geometry& ifc67, double tolerance) {
     Geometry g;

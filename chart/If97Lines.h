@@ -12,11 +12,12 @@ namespace Chart {
 // The critical point after IAPWS-IF97, in the chart's units.
 inline constexpr double kIf97CriticalT = 373.946;  // °C
 inline constexpr double kIf97CriticalP = 220.64;   // bar
+// Its state (p bar, t °C, h kJ/kg, s kJ/(kg·K)), the top of the IF97 saturation line.
+State If97CriticalState();
 
 // The overlay for the diagram and view of `ifc67`: the dome's two sides (SatLiquid,
-// SatVapour, the vapour side labelled "IF97"), meeting at the critical point, and one
-// unlabelled IF97 line for each Isobar (value in bar) and Isotherm (value in °C) of
-// `ifc67`. Points IF97 cannot give are in `failures`; the covered polygons stay empty.
+// SatVapour), meeting at the critical point, and one IF97 line for each Isobar (value in
+// bar) and Isotherm (value in °C) of `ifc67`, none labelled. Points IF97 cannot give are in `failures`; the covered polygons stay empty.
 Geometry ComputeIf97Geometry(const Geometry& ifc67, double tolerance = 0.0006);
 
 }  // namespace Chart

@@ -83,6 +83,48 @@ TEST_F(ChartCli, WritesAnSvgThatParses) {
     EXPECT_GT(texts, 20);  // ticks, labels, titles
 }
 
+// The drawing elements of an SVG file and the texts in it; -1 when it does not parse.
+std::pair<int, std::string> SvgContent(const fs::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return {-1, {}};
+    QXmlStreamReader xml(&file);
+    int elements = 0;
+    std::string texts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && (xml.name() == QLatin1String("path") || xml.name() == QLatin1String("polyline")))
+            ++elements;
+        if (xml.isCharacters()) texts += xml.text().toString().toStdString() + "\n";
+    }
+    return {xml.hasError() ? -1 : elements, texts};
+}
+
+// --if97 adds the IAPWS-IF97 lines and their legend entry, computed without a failing
+// point, to files of every kind and diagram; --help says so.
+TEST_F(ChartCli, If97LinesOnRequest) {
+    for (const char* diagram : {"hs", "ts", "ph"}) {
+        const fs::path png = dir_ / (std::string(diagram) + "-if97.png");
+        ASSERT_EQ(Run(std::string(diagram) + " --if97 --out " + png.string() + " --width 800 --height 600 -p 1 -t 300"), 0)
+            << Err();
+        EXPECT_EQ(Err().find("could not be computed"), std::string::npos) << Err();
+        EXPECT_EQ(PngSize(png), std::make_pair(800, 600)) << diagram;
+
+        const fs::path plain = dir_ / (std::string(diagram) + ".svg"), overlay = dir_ / (std::string(diagram) + "-if97.svg");
+        ASSERT_EQ(Run(std::string(diagram) + " --out " + plain.string()), 0) << Err();
+        ASSERT_EQ(Run(std::string(diagram) + " --out " + overlay.string() + " --if97"), 0) << Err();
+        const auto [plainElements, plainTexts] = SvgContent(plain);
+        const auto [overlayElements, overlayTexts] = SvgContent(overlay);
+        ASSERT_GT(plainElements, 0) << diagram;
+        ASSERT_GT(overlayElements, plainElements + 10) << diagram;  // the dome, isobars or isotherms
+        EXPECT_EQ(plainTexts.find("IAPWS-IF97"), std::string::npos) << diagram;
+        EXPECT_NE(overlayTexts.find("IAPWS-IF97"), std::string::npos) << diagram;
+    }
+    ASSERT_EQ(Run("--help"), 0);
+    std::ifstream help(dir_ / "out.txt");
+    const std::string text(std::istreambuf_iterator<char>(help), {});
+    EXPECT_NE(text.find("--if97"), std::string::npos);
+}
+
 TEST_F(ChartCli, AStateThatFaultsIsReportedAndTheChartStillWritten) {
     const fs::path out = dir_ / "fault.png";
     EXPECT_EQ(Run("hs --out " + out.string() + " -p 30"), 1);  // saturated water at 30 MPa

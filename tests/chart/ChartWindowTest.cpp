@@ -302,6 +302,11 @@ private slots:
         QVERIFY(toggle->isChecked());
         QVERIFY(canvas->scene().if97());
         QVERIFY2(PurplePixels(canvas) > 40, qPrintable(QString::number(PurplePixels(canvas))));
+        // The critical point is in the T-s view: its tag is there, clear of the line labels.
+        const QRectF area(canvas->rect());
+        const auto tag = canvas->scene().If97CriticalTag(area);
+        QVERIFY(tag);
+        for (const Chart::PlacedLabel& label : canvas->scene().Labels(area)) QVERIFY(!tag->Overlaps(label));
 
         const QPointF centre = QRectF(canvas->rect()).center();
         QWheelEvent wheel(centre, canvas->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton,
