@@ -4,7 +4,8 @@
 # window with the notices of a state beyond the formulation), docs/compare.png (IFC-67 beside
 # IAPWS-IF97 for 10 MPa, 500 °C), docs/chart-window.png (the chart window beside the query
 # window) and docs/form2.png (farewell), and the three diagrams into docs/chart-hs.png,
-# docs/chart-ts.png and docs/chart-ph.png, on
+# docs/chart-ts.png and docs/chart-ph.png (with the IAPWS-IF97 lines into
+# docs/chart-*-if97.png and docs/chart-ph-if97-critical.png), on
 # Qt's offscreen platform with a 1280 x 800 screen at 96 dots per inch. Rerun it whenever
 # a window changes. BUILD_DIR chooses the build directory (default build/release).
 set -euo pipefail
@@ -25,5 +26,8 @@ QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build/shell/torvanel_screenshot
 # The three diagrams as torvanel-cli chart draws them, with the same state marked.
 for diagram in hs ts ph; do
   "$build/cli/torvanel-cli" chart "$diagram" --out "docs/chart-$diagram.png" -p 1 -t 300 --width 1200 --height 850
+  "$build/cli/torvanel-cli" chart "$diagram" --out "docs/chart-$diagram-if97.png" -p 1 -t 300 --width 1200 --height 850 --if97
 done
-echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/compare.png docs/chart-window.png docs/chart-{hs,ts,ph}.png docs/form2.png written"
+# The IAPWS-IF97 lines near the critical point, where they part from IFC-67's.
+"$build/cli/torvanel-cli" chart ph --out docs/chart-ph-if97-critical.png --range 10:40,1600:2800 --width 1200 --height 850 --if97
+echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/compare.png docs/chart-window.png docs/chart-{hs,ts,ph}.png docs/chart-{hs,ts,ph}-if97.png docs/chart-ph-if97-critical.png docs/form2.png written"
