@@ -84,6 +84,7 @@ public:
     explicit ProgressLine(bool shown) : shown_(shown), start_(Clock::now()) {}
 
     void Update(const Cli::BatchProgress& progress) {
+        rows_ = progress.rows;
         if (!shown_) return;
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - start_).count();
@@ -100,7 +101,6 @@ public:
         std::snprintf(line + n, sizeof line - n, "\x1b[K");
         Put(line);
         drawn_ = true;
-        rows_ = progress.rows;
     }
     void Write(std::string_view bytes) override {
         Clear();
