@@ -1,4 +1,5 @@
 #include "Output.h"
+#include "Text.h"
 
 #include <algorithm>
 
@@ -74,11 +75,42 @@ std::string Table(const Query::RequestResult& result, bool precise) {
         table += PadTo(kRowLabels[i], labelWidth) + PadTo(ResultText(result, i, precise), liquidWidth) +
                  ResultText(result, 9 + i, precise) + "\n";
     }
-    return table;
+    return table + NoticeLines(result);
 }
 
+std::string NoticeLines(const Query::RequestResult& result) {
+    std::string lines;
+    for (const auto& notice : result.notices) lines += "注意：" + EscapeControls(notice.text) + "\n";  // may quote a box text
+    return lines;
+}
+
+std::string NoticeCell(const Query::RequestResult& result) {
+    std::string cell;
+    for (const auto& notice : result.notices) {
+        if (!cell.empty()) cell += "; ";
+        cell += std::string(Query::NoticeId(notice.code)) + ": " + notice.text;
+    }
+    return cell;
+}
+
+namespace {
+
+void AddNotices(nlohmann::ordered_json& json, const Query::RequestResult& result) {
+    if (result.notices.empty()) return;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& notice : result.notices)
+        list.push_back({{"code", Query::NoticeId(notice.code)}, {"text", notice.text}});
+    json["notices"] = std::move(list);
+}
+
+}  // namespace
+
 nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise) {
-    if (!result.ok) return nlohmann::ordered_json{{"error", result.message}};
+    if (!result.ok) {
+        nlohmann::ordered_json fault{{"error", result.message}};
+        AddNotices(fault, result);
+        return fault;
+    }
     nlohmann::ordered_json liquid = nlohmann::ordered_json::object();
     nlohmann::ordered_json vapour = nlohmann::ordered_json::object();
     for (int i = 0; i < 9; ++i) {
@@ -86,7 +118,9 @@ nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise) 
         liquid[name] = ResultNumber(result, i, precise);
         vapour[name] = ResultNumber(result, 9 + i, precise);
     }
-    return nlohmann::ordered_json{{"liquid", std::move(liquid)}, {"vapour", std::move(vapour)}};
+    nlohmann::ordered_json json{{"liquid", std::move(liquid)}, {"vapour", std::move(vapour)}};
+    AddNotices(json, result);
+    return json;
 }
 
 }  // namespace Cli

@@ -25,11 +25,21 @@ std::string ResultText(const Query::RequestResult& result, int index, bool preci
 double ResultNumber(const Query::RequestResult& result, int index, bool precise);
 
 // The two result columns with the window's labels and units, one row per quantity, aligned
-// for a terminal (CJK characters count two columns). Only for a result with ok = true.
+// for a terminal (CJK characters count two columns), then the notice lines. Only for a
+// result with ok = true.
 std::string Table(const Query::RequestResult& result, bool precise);
 
+// The notices of a result, one "注意：" line each, for under the table (or after a fault's
+// message); empty when there are none.
+std::string NoticeLines(const Query::RequestResult& result);
+
+// The notices of a result as one CSV cell text, "id: text; id: text" (empty when none), for
+// the `notices` column of a batch.
+std::string NoticeCell(const Query::RequestResult& result);
+
 // {"liquid": {...}, "vapour": {...}} with the nine quantities as numbers, or
-// {"error": message} for a fault.
+// {"error": message} for a fault; either with "notices": [{"code": id, "text": ...}] when the
+// result has notices.
 nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise);
 
 // Terminal columns a UTF-8 text takes: two for CJK and full-width characters, else one.

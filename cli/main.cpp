@@ -40,6 +40,10 @@ constexpr const char* kFooter =
     "\n"
     "Output: the liquid-side and vapour-side result columns of the window (rounded to 3\n"
     "decimals, 5 for the specific volume); --precise gives the unrounded values instead.\n"
+    "Results keep their values even where IFC-67 does not hold; a notice then follows the\n"
+    "table (\"注意：...\"), and --json adds \"notices\": [{\"code\": ..., \"text\": ...}]. Codes:\n"
+    "outside_range, no_saturation_above_critical, near_critical_extrapolated,\n"
+    "dryness_outside_0_1, partly_read (a box's text goes on after its leading number).\n"
     "\n"
     "Batch: --batch FILE (or - for standard input) reads CSV (RFC 4180, UTF-8) with a header\n"
     "row naming any of the columns pressure, temperature, enthalpy, entropy, dryness,\n"
@@ -260,7 +264,8 @@ int main(int argc, char** argv) {
                      status);
     }
     if (!result.ok) {
-        std::cerr << "错误：" << Cli::EscapeControls(result.message) << "\n";
+        std::cerr << "错误：" << Cli::EscapeControls(result.message) << "\n"
+                  << Cli::NoticeLines(result);
         return status;
     }
     return Print(Cli::Table(result, precise), status);

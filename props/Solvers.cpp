@@ -1,5 +1,10 @@
 // State solvers: from (p, t), (p, x), (p, h), (p, s) and (h, s) to the whole state.
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Module7.h"
 #include "Numerics.h"
@@ -166,6 +171,102 @@ bool Within(double error, double tolerance, bool inclusive) {
     return inclusive ? std::fabs(error) <= tolerance : std::fabs(error) < tolerance;
 }
 
+// The superheated secant iteration of StateFromPH and StateFromPS on the steering variable y.
+// k is the known quantity's slot of the region routine (hOut or sOut aliases it).
+void SuperheatedSecant(const PressureSolver& m, double P, double K, double ts, double k2,
+                       double v2, double o2, double& X, double& T, double& V, double& other,
+                       double& k, double& hOut, double& sOut,
+                       std::initializer_list<FaultInput> in) {
+    const double c = m.pressureTerm(P);
+    double y = m.yFromKnown(K);
+    double yPrev = 0.0, kPrev = 0.0;
+    for (int n = 1;; ++n) {
+        solverSteps = n;
+        const double tau = m.tauFromY(y, c, m.name, in);
+        T = Checked(1000.0 * tau - 273.15, m.name, in, "steering temperature out of the double range");
+        double yUsed;
+        if (T < ts) {  // the relation fell below the saturation line
+            T = ts;
+            k = k2;
+            V = v2;
+            other = o2;
+            yUsed = m.yAtSaturation((ts + 273.15) / 1000.0, c);
+        } else {
+            SteamProps(P, T, V, hOut, sOut);
+            yUsed = y;
+        }
+        X = T - ts;
+        if (X < 1.0) X = X + 1.0;
+        if (Within(K - k, m.superheatedTolerance, m.tolerancesInclusive)) return;
+        if (n >= kSuperheatedStepLimit)
+            throw Fault(FaultKind::NoConvergence, m.name, in,
+                        "superheated-steam iteration did not settle");
+        if (n == 1) {
+            y = yUsed + m.firstStep * (K - k);
+        } else {
+            if (k == kPrev)
+                throw Fault(FaultKind::DivisionByZero, m.name, in,
+                            "two successive steps gave the same value (flat secant)");
+            y = yUsed + (yUsed - yPrev) * (K - k) / (k - kPrev);
+        }
+        y = Checked(y, m.name, in, "secant step out of the double range");
+        yPrev = yUsed;
+        kPrev = k;
+    }
+}
+
+// Superheated steam at P whose known quantity K lies above its saturated-vapour value:
+// K rises with the temperature, so a bracket [ts, T_hi] holds the state; regula falsi
+// (Illinois) with bisection settles it to the secant's own tolerance. Used where the
+// secant stalls on the saturation line (two steps set back to ts give the same value) or
+// leaves the range. False when no bracket or no settled state is found.
+bool SuperheatedBracket(const PressureSolver& m, double P, double K, double ts, double& X,
+                        double& T, double& V, double& k, double& hOut, double& sOut) {
+    auto at = [&](double t) {
+        T = t;
+        SteamProps(P, t, V, hOut, sOut);
+        ++solverSteps;
+        return k - K;
+    };
+    try {
+        double lo = ts, flo = at(ts);
+        if (!(flo < 0.0)) return false;
+        double hi = 0.0, fhi = 0.0;
+        for (double width = 10.0;; width *= 2.0) {
+            if (width > 1e5) return false;
+            hi = ts + width;
+            fhi = at(hi);
+            if (fhi >= 0.0) break;
+            lo = hi;
+            flo = fhi;
+        }
+        int side = 0;  // which end stayed put on the latest step (Illinois weighting)
+        for (int i = 0; i < 200; ++i) {
+            double t = (lo * fhi - hi * flo) / (fhi - flo);
+            if (!(t > lo && t < hi)) t = 0.5 * (lo + hi);
+            const double f = at(t);
+            if (Within(f, m.superheatedTolerance, m.tolerancesInclusive)) {
+                X = T - ts;
+                if (X < 1.0) X = X + 1.0;
+                return true;
+            }
+            if (f < 0.0) {
+                lo = t;
+                flo = f;
+                if (side == -1) fhi *= 0.5;
+                side = -1;
+            } else {
+                hi = t;
+                fhi = f;
+                if (side == 1) flo *= 0.5;
+                side = 1;
+            }
+        }
+    } catch (const Fault&) {
+    }
+    return false;
+}
+
 // K is the known enthalpy or entropy; `other` receives the other of the two.
 void SolveAtPressure(const PressureSolver& m, double P, double K, double& X, double& T,
                      double& V, double& other) {
@@ -216,42 +317,12 @@ void SolveAtPressure(const PressureSolver& m, double P, double K, double& X, dou
             other = (o2 - o1) * X + o1;
             return;
         }
-        // superheated steam: secant iteration on the steering variable y
-        const double c = m.pressureTerm(P);
-        double y = m.yFromKnown(K);
-        double yPrev = 0.0, kPrev = 0.0;
-        for (int n = 1;; ++n) {
-            solverSteps = n;
-            const double tau = m.tauFromY(y, c, m.name, in);
-            T = Checked(1000.0 * tau - 273.15, m.name, in, "steering temperature out of the double range");
-            double yUsed;
-            if (T < ts) {  // the relation fell below the saturation line
-                T = ts;
-                k = k2;
-                V = v2;
-                other = o2;
-                yUsed = m.yAtSaturation((ts + 273.15) / 1000.0, c);
-            } else {
-                SteamProps(P, T, V, hOut, sOut);
-                yUsed = y;
-            }
-            X = T - ts;
-            if (X < 1.0) X = X + 1.0;
-            if (Within(K - k, m.superheatedTolerance, m.tolerancesInclusive)) return;
-            if (n >= kSuperheatedStepLimit)
-                throw Fault(FaultKind::NoConvergence, m.name, in,
-                            "superheated-steam iteration did not settle");
-            if (n == 1) {
-                y = yUsed + m.firstStep * (K - k);
-            } else {
-                if (k == kPrev)
-                    throw Fault(FaultKind::DivisionByZero, m.name, in,
-                                "two successive steps gave the same value (flat secant)");
-                y = yUsed + (yUsed - yPrev) * (K - k) / (k - kPrev);
-            }
-            y = Checked(y, m.name, in, "secant step out of the double range");
-            yPrev = yUsed;
-            kPrev = k;
+        // superheated steam: secant iteration on the steering variable y; where it stops
+        // without an answer, a bracketing solve on the temperature finishes the job
+        try {
+            SuperheatedSecant(m, P, K, ts, k2, v2, o2, X, T, V, other, k, hOut, sOut, in);
+        } catch (const Fault&) {
+            if (!SuperheatedBracket(m, P, K, ts, X, T, V, k, hOut, sOut)) throw;
         }
     });
 }
@@ -268,12 +339,30 @@ void StateFromPS(double P, double S, double& X, double& T, double& V, double& H)
 
 namespace {
 
+// SatTemperature for the h-s case's trial pressures. Below 1e-17 bar the saturation-
+// temperature iteration never settles (a scan of 3e5 pressures down to 1e-300 bar found
+// none) yet runs its whole step limit, slowed a hundredfold by subnormal numbers (up to
+// 0.1 s a call): raise its fault at once, so no pair that settles changes.
+double HsSatTemperature(double p) {
+    if (p < kHsLowestSatPressure)
+        throw Fault(FaultKind::NoConvergence, "SatTemperature", {{"p", p}},
+                    "saturation temperature iteration does not settle below 1e-17 bar");
+    return SatTemperature(p);
+}
+
+// A state the superheated secant of StateFromHS evaluated: where the sound solver starts.
+struct HsStart {
+    double P = 0.0, T = 0.0;
+    double residual = std::numeric_limits<double>::infinity();  // |H - h| + T |S - s|, kJ/kg
+};
+
 // The superheated branch of StateFromHS: two secant iterations side by side on the
-// enthalpy and entropy steering variables.
-void HsSuperheated(double H, double S, double& X, double& P, double& T, double& V) {
+// enthalpy and entropy steering variables. Records its closest state in `best`.
+void HsSecant(double H, double S, double& X, double& P, double& T, double& V, HsStart& best) {
     static constexpr const char* kName = "StateFromHS";
     const std::initializer_list<FaultInput> in = {{"h", H}, {"s", S}};
     const unsigned long long startEvaluations = EvaluationCount();
+    unsigned long long spentBefore = 0;
     double yh = H / 4186.8, ys = S * 0.238846;
     double yhPrev = 0.0, ysPrev = 0.0, hPrev = 0.0, sPrev = 0.0, h = 0.0, s = 0.0;
     for (int n = 1;; ++n) {
@@ -286,7 +375,7 @@ void HsSuperheated(double H, double S, double& X, double& P, double& T, double& 
                                   in, "steering pressure out of the double range");
         T = 1000.0 * tau - 273.15;
         P = 980.665 * pr;
-        const double ts = SatTemperature(P);
+        const double ts = HsSatTemperature(P);
         double yhUsed, ysUsed;
         if (T >= ts) {
             yhUsed = yh;
@@ -302,12 +391,17 @@ void HsSuperheated(double H, double S, double& X, double& P, double& T, double& 
         X = T - ts;
         if (X < 1.0) X = X + 1.0;
         SteamProps(P, T, V, h, s);
+        const double residual = std::fabs(H - h) + (T + 273.15) * std::fabs(S - s);
+        if (residual < best.residual) best = {P, T, residual};
         if (std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6) return;
         if (n >= kSuperheatedStepLimit)
             throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
-        if (EvaluationCount() - startEvaluations > kHsEvaluationBudget)
+        // Stop before a step that, costing as much as this one, would pass the budget.
+        const unsigned long long spent = EvaluationCount() - startEvaluations;
+        if (spent + (spent - spentBefore) > kHsEvaluationBudget)
             throw Fault(FaultKind::NoConvergence, kName, in,
                         "superheated-steam iteration exceeded its work budget");
+        spentBefore = spent;
         if (n > 1) {
             if (h == hPrev || s == sPrev)
                 throw Fault(FaultKind::DivisionByZero, kName, in,
@@ -327,6 +421,137 @@ void HsSuperheated(double H, double S, double& X, double& P, double& T, double& 
     }
 }
 
+bool HsSettled(double H, double S, double h, double s) {
+    return std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6;
+}
+
+// Subregion 2 at (a, b) = (ln p, ln T) with p in bar and T in K; false where the
+// equations fault or give no finite number.
+bool SteamAtLog(double a, double b, double& v, double& h, double& s) {
+    try {
+        SteamProps(std::exp(a), std::exp(b) - 273.15, v, h, s);
+    } catch (const Fault&) {
+        return false;
+    }
+    return std::isfinite(v) && std::isfinite(h) && std::isfinite(s);
+}
+
+// Damped Newton iteration on (ln p, ln T) for the subregion-2 state with enthalpy H and
+// entropy S, from (P, T). The logarithms keep p and T positive whatever the step; the
+// Jacobian comes from forward differences of the equations; each step is cut to at most
+// a factor e^2 in p and e^0.5 in T and halved until the residual falls. True with (P, T)
+// of a state within the tolerances of the secant iteration.
+bool HsNewton(double H, double S, double& P, double& T) {
+    constexpr int kSteps = 60, kHalvings = 40;
+    constexpr double kDa = 1e-6, kDb = 1e-7;
+    if (!(P > 0.0) || !(T > -273.15) || !std::isfinite(P) || !std::isfinite(T)) return false;
+    double a = std::log(P), b = std::log(T + 273.15);
+    double v, h, s;
+    if (!SteamAtLog(a, b, v, h, s)) return false;
+    for (int step = 0; step < kSteps; ++step) {
+        ++solverSteps;
+        if (HsSettled(H, S, h, s)) {
+            P = std::exp(a);
+            T = std::exp(b) - 273.15;
+            return true;
+        }
+        const double Tabs = std::exp(b);
+        auto merit = [&](double hh, double ss) {
+            const double eh = hh - H, es = Tabs * (ss - S);
+            return eh * eh + es * es;
+        };
+        double va, ha, sa, vb, hb, sb;
+        if (!SteamAtLog(a + kDa, b, va, ha, sa) || !SteamAtLog(a, b + kDb, vb, hb, sb)) return false;
+        const double hA = (ha - h) / kDa, sA = (sa - s) / kDa;
+        const double hB = (hb - h) / kDb, sB = (sb - s) / kDb;
+        const double det = hA * sB - hB * sA;
+        if (!std::isfinite(det) || det == 0.0) return false;
+        // J (da, db) = (H - h, S - s)
+        const double da = ((H - h) * sB - (S - s) * hB) / det;
+        const double db = ((S - s) * hA - (H - h) * sA) / det;
+        if (!std::isfinite(da) || !std::isfinite(db)) return false;
+        double lambda = std::min({1.0, 2.0 / std::fabs(da), 0.5 / std::fabs(db)});
+        const double current = merit(h, s);
+        bool moved = false;
+        for (int k = 0; k < kHalvings; ++k, lambda *= 0.5) {
+            double vn, hn, sn;
+            const double an = a + lambda * da, bn = b + lambda * db;
+            if (SteamAtLog(an, bn, vn, hn, sn) && (merit(hn, sn) < current || HsSettled(H, S, hn, sn))) {
+                a = an;
+                b = bn;
+                h = hn;
+                s = sn;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) return false;
+    }
+    return false;
+}
+
+// How the sound solver of StateFromHS ended.
+enum class HsOutcome { Solved, BelowVapourLine, NotFound };
+
+// Finishes the superheated branch of StateFromHS where the secant stopped without an
+// answer: Newton from the secant's closest state, else from the steering relation's first
+// state, else from 1 bar and 200 °C. A settled state with t >= ts is the answer; one
+// below ts shows that the pair lies below the saturated-vapour line of the equations,
+// unless the saturated vapour at that pressure itself passes the test. On return
+// BelowVapourLine leaves the settled (P, T) and its ts in P, T and `ts`.
+HsOutcome HsSound(double H, double S, const HsStart& best, double& X, double& P, double& T,
+                  double& V, double& ts) {
+    std::vector<std::pair<double, double>> starts;
+    if (std::isfinite(best.residual)) starts.emplace_back(best.P, best.T);
+    const double radicand = 0.035081 + 0.085 * (H / 4186.8 - 0.4949);
+    if (radicand >= 0.0) {
+        const double tau = (std::sqrt(radicand) - 0.1873) / 0.085;
+        if (tau > 0.0)
+            starts.emplace_back(980.665 * std::exp(3.3982 * std::log(tau) + (13.064 - 9.072 * S * 0.238846)),
+                                1000.0 * tau - 273.15);
+    }
+    starts.emplace_back(1.0, 200.0);
+    for (auto [p0, t0] : starts) {
+        double p = p0, t = t0;
+        if (!HsNewton(H, S, p, t)) continue;
+        double v, h, s;
+        // Saturation pressure at t well below p: t lies clearly below ts, and the saturated
+        // vapour, more than 1e-3 K away, cannot pass the test; this spares the costly
+        // SatTemperature at tiny pressures.
+        try {
+            if (SatPressure(t) * 1.01 < p) {
+                P = p;
+                T = t;
+                ts = std::numeric_limits<double>::quiet_NaN();
+                return HsOutcome::BelowVapourLine;
+            }
+        } catch (const Fault&) {
+        }
+        try {
+            ts = HsSatTemperature(p);
+        } catch (const Fault&) {
+            return HsOutcome::NotFound;
+        }
+        if (t < ts) {
+            SteamProps(p, ts, v, h, s);
+            if (!HsSettled(H, S, h, s)) {
+                P = p;
+                T = t;
+                return HsOutcome::BelowVapourLine;
+            }
+            t = ts;
+        }
+        SteamProps(p, t, v, h, s);
+        P = p;
+        T = t;
+        V = v;
+        X = T - ts;
+        if (X < 1.0) X = X + 1.0;
+        return HsOutcome::Solved;
+    }
+    return HsOutcome::NotFound;
+}
+
 }  // namespace
 
 void StateFromHS(double H, double S, double& X, double& P, double& T, double& V) {
@@ -334,17 +559,41 @@ void StateFromHS(double H, double S, double& X, double& P, double& T, double& V)
     solverSteps = 0;
     const std::initializer_list<FaultInput> in = {{"h", H}, {"s", S}};
     if (H > VapourLine(S)) {
+        HsStart best;
+        std::string secantFault;
+        FaultKind secantKind;
         try {
-            HsSuperheated(H, S, X, P, T, V);
-        } catch (Fault& f) {
-            // Whatever stops the superheated branch means the pair is not a state it can
-            // reach: subcooled water or wet steam of low dryness lie above the fitted vapour
-            // line, and states next to that line give a flat secant.
-            Fault wrapped(FaultKind::HsNotSolvable, kName, in, f.what());
-            wrapped.cause = f.kind;
-            throw wrapped;
+            HsSecant(H, S, X, P, T, V, best);
+            return;
+        } catch (const Fault& f) {
+            secantFault = f.what();
+            secantKind = f.kind;
         }
-        return;
+        double ts = 0.0;
+        switch (HsSound(H, S, best, X, P, T, V, ts)) {
+            case HsOutcome::Solved:
+                return;
+            case HsOutcome::BelowVapourLine: {
+                // The pair belongs to no superheated state: the state of the vapour
+                // equations with this h and s lies below the saturation temperature.
+                static constexpr const char* kBelow =
+                    "the subregion-2 state with this enthalpy and entropy lies below the "
+                    "saturation temperature";
+                Fault f = std::isnan(ts)
+                              ? Fault(FaultKind::HsNotSolvable, kName, {{"h", H}, {"s", S}, {"p", P}, {"t", T}}, kBelow)
+                              : Fault(FaultKind::HsNotSolvable, kName,
+                                      {{"h", H}, {"s", S}, {"p", P}, {"t", T}, {"ts", ts}}, kBelow);
+                f.cause = FaultKind::OutsideRegion;
+                throw f;
+            }
+            case HsOutcome::NotFound:
+                break;
+        }
+        Fault f(FaultKind::HsNotSolvable, kName, in,
+                "no subregion-2 state has this enthalpy and entropy; the secant iteration: " +
+                    secantFault);
+        f.cause = secantKind;
+        throw f;
     }
     Traced(kName, in, [&] {
         // wet steam: fixed point of T = (H - g(T)) / S - 273.15

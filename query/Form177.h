@@ -9,8 +9,14 @@
 
 #include "WindowSupport.h"
 
+class QAction;
 class QComboBox;
+class QLabel;
 class QPushButton;
+
+namespace Query {
+struct RequestResult;
+}
 
 class Form177 : public QWidget {
     Q_OBJECT
@@ -39,13 +45,27 @@ public:
     void Command5_Click();  // Return
     void Command6_Click();  // Exit
 
+    // The eighteen result boxes as a tab-separated table with the row labels and the two
+    // column headings, as "copy all results" puts it on the clipboard.
+    QString ResultTable() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     Form177();
     void BuildControls();
     void ShowFault(const QString& message);
+    void ShowResults(const Query::RequestResult& result);
+    void ShowNotices(const Query::RequestResult& result);
+    void PlaceNoticePanel();
+    void ResultMenu(QComboBox* box, const QPoint& at);
+    void CopyResults();
 
     std::array<QComboBox*, 26> combo_{};  // slot 0 unused, as in the box names
     QPointer<QWidget> faultBox_;
+    QLabel* noticePanel_ = nullptr;  // below the frame, shown only while there are notices
+    QAction* copyResults_ = nullptr;
 
     static WindowSupport::LoadedWindow<Form177> loaded_;
     static std::function<void()> farewell_;

@@ -72,16 +72,27 @@ std::string GeneralFormat(double value) {
     return CharsOf(value, std::chars_format::fixed);
 }
 
+std::string MessageNumber(double value, int significant) {
+    if (value == 0.0) return "0";
+    std::string text = CharsOf(value, std::chars_format::general, significant);
+    return text.empty() ? "?" : text;
+}
+
 std::string ShortestText(double value) {
     if (value == 0.0) return "0";
     return CharsOf(value);
 }
 
-double LeadingNumber(std::string_view text, bool& overflow) {
+namespace {
+
+// LeadingNumber with the index just past what it read (past the leading blanks when no
+// number leads).
+double ReadLeading(std::string_view text, bool& overflow, std::size_t& end) {
     overflow = false;
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    end = i;
 
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -118,7 +129,7 @@ double LeadingNumber(std::string_view text, bool& overflow) {
     }
     if (digits == 0) return 0.0;
     if (nonZero && integerDigits > 0) lead = integerDigits - 1;
-    std::size_t end = i;
+    end = i;
 
     // The exponent counts only when at least one digit follows its letter and sign.
     long long exponent = 0;
@@ -150,6 +161,24 @@ double LeadingNumber(std::string_view text, bool& overflow) {
     if (ec != std::errc()) return 0.0;  // cannot happen for the scanned form
     if (value == 0.0) return 0.0;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text, bool& overflow) {
+    std::size_t end = 0;
+    return ReadLeading(text, overflow, end);
+}
+
+std::string_view DroppedText(std::string_view text) {
+    bool overflow = false;
+    std::size_t end = 0;
+    ReadLeading(text, overflow, end);
+    std::string_view rest = text.substr(end);
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
+    return rest;
 }
 
 }  // namespace Module1

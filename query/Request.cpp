@@ -4,9 +4,13 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "Module1.h"
+#include "If97.h"
+#include "If97Cases.h"
 #include "Module7.h"
+#include "Notices.h"
 
 namespace Query {
 
@@ -27,31 +31,32 @@ constexpr std::string_view kResultLabels[9] = {
     "比容(m^3/kg)", "饱和压力(MPa)", "饱和温度（度）", "火用 e (kJ/kg)",
 };
 
-// Below these limits saturated water has a real value in IFC-67 subregion 1 (from
-// 197.4678 bar, 364.6385 °C the radicand of Z is negative on the saturation line), and
-// below this one the saturation-temperature iteration settles (1284.36 bar); measured
-// with the property library.
+// Saturated water has no real value in IFC-67 subregion 1 from 197.4678 bar up to
+// 323.81 bar and from 364.6385 °C up to 406.227 °C (the radicand of Z is negative on the
+// saturation line there); beyond those bands it has values again, extrapolated past the
+// critical point. Below this one the saturation-temperature iteration settles (1284.36 bar).
+// Measured with the property library.
 constexpr std::string_view kSatWaterPressureWorks = "19.746 MPa";
+constexpr std::string_view kSatWaterPressureAgain = "32.38 MPa";
 constexpr std::string_view kSatWaterTemperatureWorks = "364.638 °C";
+constexpr std::string_view kSatWaterTemperatureAgain = "406.23 °C";
 constexpr std::string_view kSatTemperatureSettlesBelow = "128.4 MPa";
+// Enthalpy and entropy of superheated steam (IFC-67 subregion 2) from 0 to 800 °C and from
+// the triple point to 100 MPa, measured with the property library on a 400 x 400 grid.
+constexpr std::string_view kHsEnthalpyRange = "2501–4159 kJ/kg";
+constexpr std::string_view kHsEntropyRange = "5.05–11.92 kJ/(kg·K)";
 
 // The working values of one request (pressures in bar), all 0 at its start.
 struct Work {
     double p = 0, t = 0, h = 0, s = 0, x = 0, v = 0;
     double hl = 0, sl = 0, vl = 0;  // liquid side h', s', v'
     double ps = 0, ts = 0;
-    double p0 = 0, t0 = 0, h0 = 0, s0 = 0;
+    double p0 = 0, t0 = 0, h0 = 0, s0 = 0, x0 = 0;
     double el = 0, e = 0;  // e', e
 };
 
 // A number inside a message: up to 7 significant digits, point as separator.
-std::string Num(double value) {
-    if (value == 0.0) return "0";
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    if (ec != std::errc()) return "?";
-    return std::string(buffer, end);
-}
+std::string Num(double value) { return Module1::MessageNumber(value); }
 
 std::string Pressure(double bar) { return Num(bar / 10.0) + " MPa"; }
 std::string Temperature(double t) { return Num(t) + " °C"; }
@@ -152,6 +157,22 @@ Failure BoxOutOfRange(int box, std::string_view text) {
                 "”超出双精度数的范围（绝对值须小于约 1.8E+308），无法计算。"};
 }
 
+// A box whose text goes on after its leading number: the rest was not read.
+Notice PartlyRead(int box, std::string_view text, std::string_view dropped) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    bool overflow = false;
+    const double number = Module1::LeadingNumber(text, overflow);
+    const std::string quoted = "“" + QuotedText(text, 40) + "”";
+    const std::string read = dropped.data() == text.data()  // no number leads the text
+                                 ? quoted + "不是数，按 0 计算"
+                                 : quoted + "只读入了开头的数 " + Num(number) + "，其后的“" +
+                                       QuotedText(dropped, 40) + "”被略去";
+    return Notice{NoticeCode::PartlyRead,
+                  "「" + std::string(kEntryLabels[box]) + "」一栏的" + read +
+                      "；每栏只能输入一个数（例如 1.5 或 2.5E-3，小数点用“.”，不带单位）。",
+                  {}, box};
+}
+
 // A pressure in MPa whose value in bar (tenfold) overflows.
 Failure PressureTenfoldOverflow(int box, double mpa) {
     return {FaultCode::PressureTenfoldOverflow,
@@ -164,8 +185,9 @@ Failure PressureTenfoldOverflow(int box, double mpa) {
 Failure SaturatedWaterByPressure(Case c, double p) {
     return {FaultCode::SaturatedWaterByPressure,
             std::string(CaseInChinese(c)) + "时要用到饱和水，而压力 " + Pressure(p) +
-                " 下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在压力低于 " +
-                std::string(kSatWaterPressureWorks) + " 时有值）；请输入低于 " +
+                " 下的饱和水在 IFC-67 过冷水方程中没有实数值（从 " + std::string(kSatWaterPressureWorks) +
+                " 到约 " + std::string(kSatWaterPressureAgain) +
+                " 都是如此；临界压力 22.12 MPa 以上本没有饱和水，更高压力下算出的值只是外推）；请输入低于 " +
                 std::string(kSatWaterPressureWorks) + " 的压力。"};
 }
 
@@ -181,8 +203,9 @@ Failure SaturatedWaterForHs(double h, double s, double p) {
 // Saturated water at the temperature has no real value (from about 364.6 °C).
 Failure SaturatedWaterByTemperature(double t) {
     return {FaultCode::SaturatedWaterByTemperature,
-            "温度 " + Temperature(t) + " 下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在温度低于 " +
-                std::string(kSatWaterTemperatureWorks) + " 时有值）；单独输入温度时请输入低于 " +
+            "温度 " + Temperature(t) + " 下的饱和水在 IFC-67 过冷水方程中没有实数值（从 " +
+                std::string(kSatWaterTemperatureWorks) + " 到约 " + std::string(kSatWaterTemperatureAgain) +
+                " 都是如此；临界温度 374.15 °C 以上本没有饱和水，更高温度下算出的值只是外推）；单独输入温度时请输入低于 " +
                 std::string(kSatWaterTemperatureWorks) + " 的温度。"};
 }
 
@@ -235,25 +258,34 @@ Failure SaturationLine(double p, double t) {
                 " 恰在饱和线上：这一状态还需要干度才能确定；请改为输入压力和干度（干度 0 为饱和水，1 为饱和蒸汽）。"};
 }
 
-// StateFromHS cannot solve the pair: subcooled water or wet steam of low dryness.
-Failure HsNotSolvable(double h, double s) {
+// StateFromHS found no superheated state for the pair and showed it below the
+// saturated-vapour line: the vapour equations give that h and s only below the saturation
+// temperature (at about p bar, t °C when the solver says where), or h is below the
+// saturated vapour of the same entropy, the least enthalpy of its isentrope's steam.
+Failure HsNotSolvable(double h, double s, std::optional<std::pair<double, double>> where) {
+    std::string text = "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) + " 位于饱和蒸汽线以下";
+    if (where)
+        text += "：过热蒸汽方程给出这一组合的状态（约 " + Pressure(where->first) + "、" +
+                Temperature(where->second) + "）低于该压力下的饱和温度";
     return {FaultCode::HsNotSolvable,
-            "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) +
-                " 位于饱和蒸汽线以下或紧邻该线：过冷水和低干度的湿蒸汽无法由比焓和比熵求出；请改用压力和比焓或压力和比熵输入。"};
+            text + "，不是过热蒸汽；过冷水和这样的湿蒸汽无法由比焓和比熵求出；请改用压力和比焓或压力和比熵输入。"};
 }
 
-// StateFromHS cannot solve a pair that lies well above the saturated-vapour line: the
-// superheated iteration leaves the range of the formulation (extreme entropy or enthalpy).
+// The solvers find no state of the vapour equations with the pair (extreme enthalpy or
+// entropy, or subcooled water far below the fitted vapour line).
 Failure HsOutOfReach(double h, double s) {
     return {FaultCode::HsOutOfReach,
             "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) +
-                " 的过热蒸汽迭代未能求出压力和温度：该组合超出由比焓和比熵可求的范围；请检查输入，或改用压力和比焓或压力和比熵输入。"};
+                " 超出由比焓和比熵可求的范围：求解找不到比焓和比熵恰为这两个值的过热蒸汽状态。IFC-67 适用范围内（0–800 °C，压力 0.000611–100 MPa）的过热蒸汽，比焓约在 " +
+                std::string(kHsEnthalpyRange) + "、比熵约在 " + std::string(kHsEntropyRange) +
+                " 之间，过冷水和低干度的湿蒸汽无法由比焓和比熵求出；请检查输入，或改用压力和比焓或压力和比熵输入。"};
 }
 
-// Whether (h, s) lies below the saturated-vapour line of the property formulas or within a
-// few kJ/kg above it: the states StateFromHS sends to its superheated branch by mistake.
-bool BelowOrNextToVapourLine(double h, double s) {
-    constexpr double kMargin = 10.0;  // kJ/kg; the fitted line is off by a few kJ/kg
+// Whether (h, s) lies below the saturated-vapour line of the property formulas, shown
+// along the isentrope: h rises with p along it (dh = v dp), so its superheated states
+// have at least the enthalpy of its saturated vapour. Only for entropies of saturated
+// vapour from the triple point to 197 bar.
+bool BelowVapourLine(double h, double s) {
     auto vapour = [](double p, double& hv, double& sv) {
         double v = 0;
         Module7::SteamProps(p, Module7::SatTemperature(p), v, hv, sv);
@@ -263,7 +295,7 @@ bool BelowOrNextToVapourLine(double h, double s) {
         vapour(lowP, hv, sv);
         if (s > sv) return false;  // more entropy than any saturated vapour
         vapour(highP, hv, sv);
-        if (s <= sv) return h <= hv + kMargin;
+        if (s <= sv) return false;
         // s'' falls as p rises: find the pressure whose saturated vapour has entropy s.
         for (int i = 0; i < 60; ++i) {
             const double mid = std::sqrt(lowP * highP);
@@ -271,7 +303,7 @@ bool BelowOrNextToVapourLine(double h, double s) {
             (sv > s ? lowP : highP) = mid;
         }
         vapour(highP, hv, sv);
-        return h <= hv + kMargin;
+        return h < hv;
     } catch (const Fault&) {
         return false;
     }
@@ -344,6 +376,26 @@ Failure NotFinite(int index) {
             "结果「" + std::string(kResultLabels[index % 9]) + "」不是有限数，计算结果无效。"};
 }
 
+// IAPWS-IF97 has no value for the case: an input or a solved state outside its range (the
+// library names the value and the range that holds, in its units MPa, K, kJ/kg, kJ/(kg·K)),
+// or one of its iterations did not settle.
+Failure If97NoValue(Case c, const If97::Error& e) {
+    std::string why;
+    if (e.code() == If97::ErrorCode::OutOfRange && !e.quantity().empty()) {
+        const std::string& q = e.quantity();
+        const char* name = q == "p" ? "压力" : q == "T" ? "温度" : q == "h" ? "比焓" : q == "s" ? "比熵"
+                           : q == "x" ? "干度" : "输入值";
+        why = std::string(name) + " " + q + " = " + Num(e.value()) + (e.unit().empty() ? "" : " " + e.unit()) +
+              " 不在其适用范围之内（" + e.range() + "）";
+        for (auto at = why.find("<="); at != std::string::npos; at = why.find("<=", at)) why.replace(at, 2, "≤");
+    } else if (e.code() == If97::ErrorCode::NoConvergence) {
+        why = std::string("迭代不收敛（") + e.what() + "）";
+    } else {
+        why = e.what();
+    }
+    return {FaultCode::If97NoValue, "按 IAPWS-IF97 " + std::string(CaseInChinese(c)) + "时无法计算：" + why + "。"};
+}
+
 // ---- Telling the situations apart -------------------------------------------------------
 
 // Faults that mean the same whatever the case.
@@ -360,8 +412,13 @@ std::optional<Failure> CommonFault(const Fault& f, double p) {
 
 Failure ClassifyCaseFault(Case c, const Work& w, const Fault& f) {
     if (f.kind == FaultKind::SaturationState) return SaturationLine(w.p, w.t);
-    if (f.kind == FaultKind::HsNotSolvable)
-        return BelowOrNextToVapourLine(w.h, w.s) ? HsNotSolvable(w.h, w.s) : HsOutOfReach(w.h, w.s);
+    if (f.kind == FaultKind::HsNotSolvable) {
+        // cause OutsideRegion: the solver settled below the saturation temperature at (p, t)
+        if (f.cause == FaultKind::OutsideRegion)
+            return HsNotSolvable(w.h, w.s, std::pair(f.Input("p"), f.Input("t")));
+        return BelowVapourLine(w.h, w.s) ? HsNotSolvable(w.h, w.s, std::nullopt)
+                                         : HsOutOfReach(w.h, w.s);
+    }
     if (auto common = CommonFault(f, w.p)) return *common;
 
     switch (c) {
@@ -477,6 +534,7 @@ const char* NoticeId(NoticeCode code) {
         case NoticeCode::NearCriticalExtrapolated: return "near_critical_extrapolated";
         case NoticeCode::DrynessOutsideUnitRange: return "dryness_outside_0_1";
         case NoticeCode::PartlyRead: return "partly_read";
+        case NoticeCode::If97OutsideRange: return "if97_outside_range";
     }
     return "unknown";
 }
@@ -496,7 +554,28 @@ Case ChooseCase(double p, double t, double h, double s, double x) {
     return Case::None;
 }
 
-RequestResult Calculate(const EntryTexts& entries) {
+std::vector<Notice> PartlyReadNotices(const EntryTexts& entries) {
+    std::vector<Notice> notices;
+    for (int box = 0; box < kEntryCount; ++box) {
+        const std::string_view dropped = Module1::DroppedText(entries[box]);
+        if (!dropped.empty()) notices.push_back(PartlyRead(box, entries[box], dropped));
+    }
+    return notices;
+}
+
+namespace {
+
+// The chosen case computed from IAPWS-IF97 on the same working values.
+void RunCaseIf97(Case c, Work& w, std::vector<Notice>& notices) {
+    If97Cases::Values v{w.p, w.t, w.h, w.s, w.x, w.v, w.hl, w.sl, w.vl, w.ps, w.ts};
+    If97Cases::Run(c, v, notices);
+    w.p = v.p, w.t = v.t, w.h = v.h, w.s = v.s, w.x = v.x, w.v = v.v;
+    w.hl = v.hl, w.sl = v.sl, w.vl = v.vl, w.ps = v.ps, w.ts = v.ts;
+}
+
+RequestResult CalculateStates(const EntryTexts& entries, Formulation formulation) {
+    const bool if97 = formulation == Formulation::If97;
+    std::vector<Notice> if97Notices;
     Work w;
     // Reading order Combo1..Combo5, Combo24, Combo25; the two pressures become bar.
     double* const targets[kEntryCount] = {&w.p, &w.t, &w.h, &w.s, &w.x, &w.p0, &w.t0};
@@ -514,18 +593,25 @@ RequestResult Calculate(const EntryTexts& entries) {
     const Case chosen = ChooseCase(w.p, w.t, w.h, w.s, w.x);
     const Work entered = w;
     try {
-        RunCase(chosen, w);
+        if (if97) RunCaseIf97(chosen, w, if97Notices);
+        else RunCase(chosen, w);
     } catch (const Fault& f) {
         return Failed(chosen, ClassifyCaseFault(chosen, entered, f));
+    } catch (const If97::Error& e) {
+        return Failed(chosen, If97NoValue(chosen, e));
     }
 
     if (w.p0 != 0 && w.t0 != 0) {
         double x0 = 0, v0 = 0;
         try {
-            Module7::StateFromPT(w.p0, w.t0, x0, v0, w.h0, w.s0);
+            if (if97) If97Cases::Ambient(w.p0, w.t0, w.h0, w.s0, if97Notices);
+            else Module7::StateFromPT(w.p0, w.t0, x0, v0, w.h0, w.s0);
         } catch (const Fault& f) {
             return Failed(chosen, AmbientState(w.p0, w.t0, AmbientReason(w.p0, w.t0, f)));
+        } catch (const If97::Error& e) {
+            return Failed(chosen, AmbientState(w.p0, w.t0, If97NoValue(Case::PressureTemperature, e).message));
         }
+        w.x0 = x0;
     }
 
     // 273.16 here (not the 273.15 of the property routines), as the calculator always had it.
@@ -547,6 +633,19 @@ RequestResult Calculate(const EntryTexts& entries) {
         result.texts[i] = Module1::GeneralFormat(rounded);
     }
     result.ok = true;
+    const AmbientShown ambient{w.p0, w.t0, w.x0};
+    result.notices = if97 ? std::move(if97Notices)
+                          : RangeNotices(chosen, result.values, w.p0 != 0 && w.t0 != 0 ? &ambient : nullptr);
+    return result;
+}
+
+}  // namespace
+
+RequestResult Calculate(const EntryTexts& entries, Formulation formulation) {
+    RequestResult result = CalculateStates(entries, formulation);
+    std::vector<Notice> notices = PartlyReadNotices(entries);
+    notices.insert(notices.end(), result.notices.begin(), result.notices.end());
+    result.notices = std::move(notices);
     return result;
 }
 

@@ -44,8 +44,8 @@ enum class FaultCode {
     SatPressureOverflow,        // the saturation pressure of the temperature leaves the double range
     SubcooledNearSaturation,    // subcooled water too close to saturation at high pressure
     SaturationLine,             // pressure and temperature exactly on the saturation line: dryness needed
-    HsNotSolvable,              // the (h, s) pair lies below or next to the saturated-vapour line
-    HsOutOfReach,               // the (h, s) pair lies above that line but beyond the h-s iteration's reach
+    HsNotSolvable,              // the (h, s) pair lies below the saturated-vapour line (shown)
+    HsOutOfReach,               // the solvers find no state of the vapour equations with the (h, s) pair
     SuperheatedNotSettling,     // the superheated iteration of the p-h or p-s case does not settle
     NotSubcooledWater,          // the p-h or p-s subcooled iteration ends at or above saturation (below the triple point)
     ZeroPressure,               // division by zero at a pressure of 0
@@ -54,6 +54,7 @@ enum class FaultCode {
     ExergyOverflow,             // the exergy leaves the double range
     DisplayOverflow,            // a result too large for the display rounding
     Other,                      // any other fault of a property routine
+    If97NoValue,                // IAPWS-IF97 has no value for the state (outside its range, or no convergence)
 };
 
 // What a user must know about results that were computed: where the formulation does not
@@ -64,6 +65,7 @@ enum class NoticeCode {
     NearCriticalExtrapolated,   // subregions 3 and 4, extrapolated from subregions 1 and 2
     DrynessOutsideUnitRange,    // pressure and dryness with x outside 0..1
     PartlyRead,                 // a box's text has characters after its leading number
+    If97OutsideRange,           // an IF97 state outside IF97's range, computed by its region's equation extended
 };
 
 // Stable identifier of a notice for JSON, CSV and scripts ("outside_range", ...).
@@ -91,7 +93,11 @@ struct RequestResult {
 // Runs one request (LoadCoefficients, the chain of cases, the ambient state, the exergy
 // with T0 = t0 + 273.16 K, RoundTo). Safe to call from several threads at once: a request
 // keeps its working values on its own stack and the library's shared storage is only read.
-RequestResult Calculate(const EntryTexts& entries);
+// The formulation a request computes with: IFC-67 (the calculator's own, the default) or
+// IAPWS-IF97 (the same boxes, chain of cases, results and display rules; IF97's own notices).
+enum class Formulation { Ifc67, If97 };
+
+RequestResult Calculate(const EntryTexts& entries, Formulation formulation = Formulation::Ifc67);
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).
 int ResultDigits(int index);

@@ -82,10 +82,46 @@ TEST_F(CliProcess, ShortOptionsTakeTheBoxTextsWithTheLeadingNumberRule) {
     const auto longForm = Cli("--pressure 1 --temperature 300");
     const auto shortForm = Cli("-p 1MPa -t '300 °C'");
     EXPECT_EQ(shortForm.status, 0) << shortForm.err;
-    EXPECT_EQ(shortForm.out, longForm.out);
+    // The same table; the dropped units are noticed under it.
+    EXPECT_EQ(shortForm.out.substr(0, longForm.out.size()), longForm.out);
+    EXPECT_NE(shortForm.out.find("注意：「压力(MPa)」一栏的“1MPa”", longForm.out.size()), std::string::npos) << shortForm.out;
     const auto negative = Cli("-p 1 -x -0.1 --json");
     EXPECT_EQ(negative.status, 0) << negative.err;
     EXPECT_EQ(nlohmann::json::parse(negative.out)["vapour"]["dryness"].get<double>(), -0.1);
+}
+
+TEST_F(CliProcess, NoticesFollowTheTableAndJoinTheJson) {
+    const auto table = Cli("-p 100 -t 500");
+    EXPECT_EQ(table.status, 0) << table.err;
+    const auto tableEnd = table.out.find("火用 e (kJ/kg)");
+    const auto notice = table.out.find("注意：压力 100 MPa、温度 500 °C 的过热蒸汽位于近临界区");
+    EXPECT_NE(notice, std::string::npos) << table.out;
+    EXPECT_GT(notice, tableEnd);
+
+    const auto json = nlohmann::json::parse(Cli("-p 100 -t 500 --json").out);
+    EXPECT_EQ(json["vapour"]["enthalpy"].get<double>(), -430.5);
+    ASSERT_EQ(json["notices"].size(), 3u);
+    EXPECT_EQ(json["notices"][0]["code"], "near_critical_extrapolated");
+    EXPECT_NE(json["notices"][0]["text"].get<std::string>().find("54.93569 MPa"), std::string::npos);
+    EXPECT_EQ(json["notices"][1]["code"], "no_saturation_above_critical");
+
+    const auto clean = nlohmann::json::parse(Cli("-p 1 -t 300 --json").out);
+    EXPECT_FALSE(clean.contains("notices"));
+    EXPECT_EQ(Cli("-p 1 -t 300").out.find("注意"), std::string::npos);
+}
+
+TEST_F(CliProcess, NoticesAccompanyAFault) {
+    const auto json = Cli("-p 19.75MPa --json");
+    EXPECT_EQ(json.status, 1);
+    const auto parsed = nlohmann::json::parse(json.out);
+    EXPECT_NE(parsed["error"].get<std::string>().find("19.746 MPa"), std::string::npos);
+    ASSERT_EQ(parsed["notices"].size(), 1u);
+    EXPECT_EQ(parsed["notices"][0]["code"], "partly_read");
+
+    const auto table = Cli("-p 19.75MPa");
+    EXPECT_EQ(table.status, 1);
+    EXPECT_TRUE(table.out.empty()) << table.out;
+    EXPECT_LT(table.err.find("错误："), table.err.find("注意：「压力(MPa)」"));
 }
 
 TEST_F(CliProcess, JsonGivesBothSidesAsNumbers) {

@@ -90,4 +90,11 @@ TEST(Output, FaultGivesOnlyTheErrorMessage) {
     EXPECT_EQ(json["error"].get<std::string>(), r.message);
 }
 
+TEST(Output, NoticeCellJoinsIdAndTextOfEachNotice) {
+    EXPECT_EQ(Cli::NoticeCell(Query::Calculate({"1", "300"})), "");
+    const auto r = Query::Calculate({"1,5", "", "", "", "1.5"});
+    ASSERT_EQ(r.notices.size(), 2u);
+    EXPECT_EQ(Cli::NoticeCell(r), "partly_read: " + r.notices[0].text + "; dryness_outside_0_1: " + r.notices[1].text);
+}
+
 }  // namespace

@@ -172,3 +172,16 @@ TEST(LeadingNumber, PointIsTheSeparatorWhateverTheLocale) {
 }
 
 }  // namespace
+
+TEST(DroppedText, WhatTheLeadingNumberLeavesUnread) {
+    const struct {
+        const char* text;
+        const char* dropped;
+    } cases[] = {
+        {"", ""}, {" 1.5 ", ""}, {"2.5E-3", ""}, {"-.5", ""}, {"1e400", ""},
+        {"1,5", ",5"}, {"1.5MPa", "MPa"}, {"abc", "abc"}, {"  abc ", "abc"}, {"nan", "nan"},
+        {"inf", "inf"}, {"0x10", "x10"}, {"=1+1", "=1+1"}, {"1e", "e"}, {"1e+", "e+"}, {"+", "+"},
+        {"1 2", "2"}, {"1..2", ".2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Module1::DroppedText(c.text), c.dropped) << '"' << c.text << '"';
+}
