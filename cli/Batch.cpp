@@ -181,17 +181,6 @@ struct Chunk {
 constexpr std::size_t kChunkRows = 1024;
 constexpr long long kChunkBytes = 1 << 20;
 
-std::string NoticesText(const Query::RequestResult& result) {
-    std::string text;
-    for (const auto& notice : result.notices) {
-        if (!text.empty()) text += "; ";
-        text += Query::NoticeId(notice.code);
-        text += ": ";
-        text += notice.text;
-    }
-    return text;
-}
-
 class BatchRun {
 public:
     BatchRun(ByteSource& input, ByteSink& out, ByteSink& diagnostics, const BatchOptions& options)
@@ -351,7 +340,7 @@ void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::Entry
         out += SafeCsvField(EscapeControls(result.message));
         out += ',';
     }
-    out += CsvField(NoticesText(result));
+    if (!result.notices.empty()) out += CsvField(EscapeControls(NoticeCell(result)));
     out += '\n';
 }
 

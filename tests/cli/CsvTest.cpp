@@ -187,8 +187,9 @@ TEST(Text, ControlCharactersAreEscapedAndExcerptsAreShort) {
     EXPECT_EQ(Cli::EscapeControls("\xc2\x9b" "2J"), "\\xc2\\x9b2J");  // C1 CSI
     EXPECT_EQ(Cli::EscapeControls("\xff\xe5\x8e"), "\\xff\\xe5\\x8e");  // not UTF-8, cut sequence
     EXPECT_EQ(Cli::Excerpt("pressure"), "'pressure'");
-    EXPECT_EQ(Cli::Excerpt(std::string(1000, 'x')), "'" + std::string(40, 'x') + "…'");
-    EXPECT_EQ(Cli::Excerpt(std::string(39, 'x') + "压力"), "'" + std::string(39, 'x') + "压…'");
+    const std::string forty(40, 'x');
+    EXPECT_EQ(Cli::Excerpt(std::string(1000, 'x')), std::string("'").append(forty).append("…'"));
+    EXPECT_EQ(Cli::Excerpt(forty.substr(1) + "压力"), std::string("'").append(forty.substr(1)).append("压…'"));
 }
 
 }  // namespace
