@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Batch.h"
 #include "Request.h"
 
 namespace {
@@ -60,6 +61,27 @@ TEST(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
     }
     for (auto& thread : threads) thread.join();
     for (int k = 0; k < kThreads; ++k) EXPECT_EQ(mismatches[k], 0) << "thread " << k;
+}
+
+TEST(Threads, BatchOnSeveralJobsWritesTheBytesOfOneJob) {
+    std::string csv = "pressure,temperature,enthalpy,entropy,dryness\n";
+    const auto cases = Cases();
+    for (int round = 0; round < 8; ++round) {
+        for (const auto& entries : cases) {
+            for (int box = 0; box < 5; ++box) csv += std::string(box ? "," : "") + entries[box];
+            csv += round == 3 ? ",\"x\"y\n" : "\n";  // a round of malformed rows
+        }
+    }
+    Cli::BatchOptions options;
+    std::string one, oneDiagnostics;
+    Cli::RunBatch(csv, one, oneDiagnostics, options);
+    for (int jobs : {2, 4}) {
+        options.jobs = jobs;
+        std::string many, manyDiagnostics;
+        Cli::RunBatch(csv, many, manyDiagnostics, options);
+        EXPECT_EQ(many, one) << jobs;
+        EXPECT_EQ(manyDiagnostics, oneDiagnostics) << jobs;
+    }
 }
 
 }  // namespace
