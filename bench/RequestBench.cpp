@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Batch.h"
 #include "Request.h"
@@ -65,6 +66,23 @@ void RunRows(benchmark::State& state, Cli::ByteSink& out, const std::function<vo
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
+
+// The requests alone of the rows below, without reading or writing CSV: the bound the batch
+// approaches.
+void BatchRowsRequestsOnly(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    std::vector<Query::EntryTexts> entries;
+    for (int i = 0; i < rows; ++i) {
+        char p[32], t[32];
+        std::snprintf(p, sizeof p, "%g", 0.01 + (i % 1000) * 0.01);
+        std::snprintf(t, sizeof t, "%d", 20 + (i % 58) * 10);
+        entries.push_back({p, t});
+    }
+    for (auto _ : state)
+        for (const auto& e : entries) benchmark::DoNotOptimize(Query::Calculate(e));
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BatchRowsRequestsOnly)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // Pressure-and-temperature rows through the whole batch (read, compute, write) with
 // --jobs 1 and 2, output counted in memory.

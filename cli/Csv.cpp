@@ -274,7 +274,9 @@ CsvReader::Item CsvReader::Next(CsvRecord& record, CsvProblem& problem) {
 }
 
 std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+    const bool plain = std::none_of(field.begin(), field.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) return std::string(field);
     std::string quoted = "\"";
     for (char c : field) {
         if (c == '"') quoted += '"';
