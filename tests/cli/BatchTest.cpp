@@ -1,6 +1,7 @@
 // CSV reading and batch requests, without spawning a process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -300,4 +301,32 @@ TEST(RunBatch, NoticesColumnNamesTextsReadOnlyInPart) {
     EXPECT_EQ(b.rows[5].fields[notices], "");
 }
 
+// Counts the writes it is given.
+class CountingSink : public Cli::ByteSink {
+public:
+    void Write(std::string_view bytes) override {
+        ++writes;
+        text += bytes;
+    }
+    int writes = 0;
+    std::string text;
+};
+
+TEST(RunBatch, DiagnosticsAndRowsAreWrittenABlockAtATime) {
+    std::string csv = "pressure,temperature\n";
+    for (int i = 0; i < 20000; ++i) csv += "1,\"3\"00\n";
+    for (int jobs : {1, 2}) {
+        Cli::StringSource input(csv);
+        CountingSink out, diagnostics;
+        Cli::BatchOptions options;
+        options.jobs = jobs;
+        const auto summary = Cli::RunBatch(input, out, diagnostics, options);
+        EXPECT_EQ(summary.malformed, 20000);
+        EXPECT_EQ(std::count(diagnostics.text.begin(), diagnostics.text.end(), '\n'), 20000);
+        EXPECT_LE(diagnostics.writes, 20000 / 1024 + 2) << jobs;
+        EXPECT_LE(out.writes, 20000 / 1024 + 3) << jobs;
+    }
+}
+
 }  // namespace
+

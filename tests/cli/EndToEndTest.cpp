@@ -514,5 +514,25 @@ TEST_F(CliProcess, ProgressOnlyWhenStandardErrorIsATerminal) {
     }
 }
 
+TEST_F(CliProcess, TextsTheLeadingNumberRuleReadsAsZeroAreNoticed) {
+    const auto zero = nlohmann::json::parse(Cli("-t 300 --json").out);
+    for (const char* text : {"nan", "inf", "0x10", "=1+1"}) {
+        const auto run = Cli(std::string("-p '") + text + "' -t 300 --json");
+        const auto json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["vapour"], zero["vapour"]) << text;  // read as 0: temperature alone
+        ASSERT_TRUE(json.contains("notices")) << text;
+        EXPECT_EQ(json["notices"][0]["code"], "partly_read") << text;
+    }
+    const auto batch = Cli("--batch -", "pressure,temperature\nnan,300\n=1+1,300\n");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    std::istringstream lines(batch.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << batch.out;
+    EXPECT_NE(rows[1].find(",partly_read: "), std::string::npos) << rows[1];
+    EXPECT_EQ(rows[2].rfind("'=1+1,300,", 0), 0u) << rows[2];
+    EXPECT_NE(rows[2].find(",partly_read: "), std::string::npos) << rows[2];
+}
+
 }  // namespace
 
