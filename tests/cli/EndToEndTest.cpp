@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,10 +264,9 @@ pid_t Spawn(const std::vector<std::string>& args, int in, int out, int err) {
     return pid;
 }
 
-int Wait(pid_t pid, rusage* usage = nullptr) {
+int Wait(pid_t pid) {
     int raw = 0;
-    rusage ignored{};
-    ::wait4(pid, &raw, 0, usage != nullptr ? usage : &ignored);
+    ::waitpid(pid, &raw, 0);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
@@ -445,30 +443,41 @@ TEST_F(CliProcess, RowsComeOutBeforeTheInputEnds) {
     }
 }
 
+// Peak resident set (VmHWM, KiB) of a running process since its exec.
+long PeakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
 TEST_F(CliProcess, MemoryStaysBoundedOnAHugeLineOfCommas) {
-    const fs::path file = dir_ / "commas.csv";
-    {
-        std::ofstream csv(file, std::ios::binary);
-        csv << "pressure,temperature\n1,300\n";
+    for (const char* jobs : {"1", "2"}) {
+        int in[2], out[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t pid = Spawn({"--batch", "-", "--jobs", jobs}, in[0], out[1], err);
+        ::close(in[0]);
+        ::close(out[1]);
+        ::close(err);
+        WriteAll(in[1], "pressure,temperature\n1,300\n");
         const std::string block(1 << 20, ',');
-        for (int i = 0; i < 24; ++i) csv << block;
-        csv << "\n2,300\n";
+        for (int i = 0; i < 24; ++i) WriteAll(in[1], block);
+        WriteAll(in[1], "\n2,300\n");
+        // Measured while the batch waits for more input, after it has dealt with the line.
+        std::string got;
+        EXPECT_TRUE(ReadUntil(out[0], got, "\n2,300,2,300,", 60)) << got;
+        const long peak = PeakResidentKiB(pid);
+        ::close(in[1]);
+        got += ReadToEnd(out[0]);
+        ::close(out[0]);
+        EXPECT_EQ(Wait(pid), 1);
+        EXPECT_NE(got.find("第 3 行的 CSV 格式有误（一行超过 1 MiB）"), std::string::npos) << got;
+        // Kept: one row of at most 1 MiB and a read block, whatever the line's length (24 MiB here).
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, 160 * 1024) << "peak resident set in KiB, --jobs " << jobs;
     }
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    const fs::path outPath = dir_ / "out.csv";
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    rusage usage{};
-    const int status = Wait(Spawn({"--batch", "-"}, in, out, err), &usage);
-    ::close(in);
-    ::close(out);
-    ::close(err);
-    EXPECT_EQ(status, 1);
-    const std::string result = Slurp(outPath);
-    EXPECT_NE(result.find("第 3 行的 CSV 格式有误（一行超过 1 MiB）"), std::string::npos);
-    EXPECT_NE(result.find("\n2,300,2,300,"), std::string::npos);
-    // Kept: one row of at most 1 MiB and a read block, whatever the line's length (24 MiB here).
-    EXPECT_LT(usage.ru_maxrss, 160 * 1024) << "peak resident set in KiB";
 }
 
 TEST_F(CliProcess, ProgressOnlyWhenStandardErrorIsATerminal) {
