@@ -420,26 +420,48 @@ TEST_F(CliProcess, JobsGiveTheBytesOfOneJob) {
     EXPECT_EQ(Cli("-p 1 --jobs 2").status, 2);
 }
 
-TEST_F(CliProcess, RowsComeOutBeforeTheInputEnds) {
-    for (const char* jobs : {"1", "2"}) {
+// `--batch - --jobs N` fed and read through pipes while it runs.
+class PipedBatch {
+public:
+    explicit PipedBatch(const char* jobs) {
         int in[2], out[2];
-        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipes";
         const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t pid = Spawn({"--batch", "-", "--jobs", jobs}, in[0], out[1], err);
+        pid_ = Spawn({"--batch", "-", "--jobs", jobs}, in[0], out[1], err);
         ::close(in[0]);
         ::close(out[1]);
         ::close(err);
-        WriteAll(in[1], "pressure,temperature\n1,300\n");
-        std::string got;
-        EXPECT_TRUE(ReadUntil(out[0], got, "\n1,300,1,300,", 20)) << jobs << ": " << got;
-        WriteAll(in[1], "2,300\n");
-        EXPECT_TRUE(ReadUntil(out[0], got, "\n2,300,2,300,", 20)) << jobs << ": " << got;
-        ::close(in[1]);
-        got += ReadToEnd(out[0]);
-        ::close(out[0]);
-        EXPECT_EQ(Wait(pid), 0);
-        EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 3) << got;
+        in_ = in[1];
+        out_ = out[0];
+    }
+    void Send(const std::string& text) { WriteAll(in_, text); }
+    // True once the output so far holds `part`.
+    bool Await(const std::string& part) { return ReadUntil(out_, got_, part, 60); }
+    // Ends the input, reads the rest and returns the exit status.
+    int Finish() {
+        ::close(in_);
+        got_ += ReadToEnd(out_);
+        ::close(out_);
+        return Wait(pid_);
+    }
+    pid_t Pid() const { return pid_; }
+    const std::string& Output() const { return got_; }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string got_;
+};
+
+TEST_F(CliProcess, RowsComeOutBeforeTheInputEnds) {
+    for (const char* jobs : {"1", "2"}) {
+        PipedBatch batch(jobs);
+        batch.Send("pressure,temperature\n1,300\n");
+        EXPECT_TRUE(batch.Await("\n1,300,1,300,")) << jobs << ": " << batch.Output();
+        batch.Send("2,300\n");
+        EXPECT_TRUE(batch.Await("\n2,300,2,300,")) << jobs << ": " << batch.Output();
+        EXPECT_EQ(batch.Finish(), 0);
+        EXPECT_EQ(std::count(batch.Output().begin(), batch.Output().end(), '\n'), 3) << batch.Output();
     }
 }
 
@@ -453,27 +475,16 @@ long PeakResidentKiB(pid_t pid) {
 
 TEST_F(CliProcess, MemoryStaysBoundedOnAHugeLineOfCommas) {
     for (const char* jobs : {"1", "2"}) {
-        int in[2], out[2];
-        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t pid = Spawn({"--batch", "-", "--jobs", jobs}, in[0], out[1], err);
-        ::close(in[0]);
-        ::close(out[1]);
-        ::close(err);
-        WriteAll(in[1], "pressure,temperature\n1,300\n");
+        PipedBatch batch(jobs);
+        batch.Send("pressure,temperature\n1,300\n");
         const std::string block(1 << 20, ',');
-        for (int i = 0; i < 24; ++i) WriteAll(in[1], block);
-        WriteAll(in[1], "\n2,300\n");
+        for (int i = 0; i < 24; ++i) batch.Send(block);
+        batch.Send("\n2,300\n");
         // Measured while the batch waits for more input, after it has dealt with the line.
-        std::string got;
-        EXPECT_TRUE(ReadUntil(out[0], got, "\n2,300,2,300,", 60)) << got;
-        const long peak = PeakResidentKiB(pid);
-        ::close(in[1]);
-        got += ReadToEnd(out[0]);
-        ::close(out[0]);
-        EXPECT_EQ(Wait(pid), 1);
-        EXPECT_NE(got.find("第 3 行的 CSV 格式有误（一行超过 1 MiB）"), std::string::npos) << got;
+        EXPECT_TRUE(batch.Await("\n2,300,2,300,")) << batch.Output();
+        const long peak = PeakResidentKiB(batch.Pid());
+        EXPECT_EQ(batch.Finish(), 1);
+        EXPECT_NE(batch.Output().find("第 3 行的 CSV 格式有误（一行超过 1 MiB）"), std::string::npos) << batch.Output();
         // Kept: one row of at most 1 MiB and a read block, whatever the line's length (24 MiB here).
         EXPECT_GT(peak, 0);
         EXPECT_LT(peak, 160 * 1024) << "peak resident set in KiB, --jobs " << jobs;
