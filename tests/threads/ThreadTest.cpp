@@ -36,14 +36,20 @@ std::vector<Query::EntryTexts> Cases() {
 }
 
 bool Same(const Query::RequestResult& a, const Query::RequestResult& b) {
+    if (a.notices.size() != b.notices.size()) return false;
+    for (std::size_t i = 0; i < a.notices.size(); ++i)
+        if (a.notices[i].code != b.notices[i].code || a.notices[i].text != b.notices[i].text) return false;
     return a.ok == b.ok && a.chosen == b.chosen && a.code == b.code && a.texts == b.texts &&
            a.message == b.message && std::memcmp(a.values.data(), b.values.data(), sizeof a.values) == 0;
 }
 
-TEST(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
+class Threads : public ::testing::TestWithParam<Query::Formulation> {};
+
+TEST_P(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
+    const auto formulation = GetParam();
     const auto cases = Cases();
     std::vector<Query::RequestResult> expected;
-    for (const auto& entries : cases) expected.push_back(Query::Calculate(entries));
+    for (const auto& entries : cases) expected.push_back(Query::Calculate(entries, formulation));
 
     constexpr int kThreads = 4;
     constexpr int kRounds = 3;
@@ -55,7 +61,7 @@ TEST(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
             for (int round = 0; round < kRounds; ++round)
                 for (std::size_t i = 0; i < cases.size(); ++i) {
                     const std::size_t at = (i + k * cases.size() / kThreads) % cases.size();
-                    if (!Same(Query::Calculate(cases[at]), expected[at])) ++mismatches[k];
+                    if (!Same(Query::Calculate(cases[at], formulation), expected[at])) ++mismatches[k];
                 }
         });
     }
@@ -63,7 +69,9 @@ TEST(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
     for (int k = 0; k < kThreads; ++k) EXPECT_EQ(mismatches[k], 0) << "thread " << k;
 }
 
-TEST(Threads, BatchOnSeveralJobsWritesTheBytesOfOneJob) {
+INSTANTIATE_TEST_SUITE_P(Formulations, Threads, ::testing::Values(Query::Formulation::Ifc67, Query::Formulation::If97));
+
+TEST(Batch, OnSeveralJobsWritesTheBytesOfOneJob) {
     std::string csv = "pressure,temperature,enthalpy,entropy,dryness\n";
     const auto cases = Cases();
     for (int round = 0; round < 8; ++round) {
