@@ -180,6 +180,7 @@ struct Chunk {
 
 constexpr std::size_t kChunkRows = 1024;
 constexpr long long kChunkBytes = 1 << 20;
+constexpr std::size_t kKeptFieldCapacity = 4096;
 
 class BatchRun {
 public:
@@ -350,12 +351,16 @@ void BatchRun::Compute(Chunk& chunk) const {
     chunk.faulted = chunk.malformed = 0;
     Query::EntryTexts entries;
     for (std::size_t k = 0; k < chunk.used; ++k) {
-        const auto& slot = chunk.slots[k];
+        auto& slot = chunk.slots[k];
         if (slot.problem) {
             ErrorRow(slot.issue, chunk);
         } else {
             ComputeRecord(slot.record, chunk, entries);
         }
+        // A reused slot keeps its fields' storage; a long field's is given back, or slots
+        // filled by long fields one block after another would add up to a gigabyte.
+        for (auto& field : slot.record.fields)
+            if (field.capacity() > kKeptFieldCapacity) std::string().swap(field);
     }
 }
 
