@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -185,6 +186,13 @@ int Batch(const std::string& path, bool precise, int jobs) {
     return status;
 }
 
+// The cores this process may run on (taskset and cpusets narrow them), at least 1.
+int CoresAvailable() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Writes a whole single-request answer or help text; a failed write is reported.
 int Print(std::string_view text, int status) {
     try {
@@ -224,12 +232,12 @@ int main(int argc, char** argv) {
     bool json = false;
     bool precise = false;
     std::string batch;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = CoresAvailable();
     auto* jsonOption = app.add_flag("--json", json, "print {\"liquid\": {...}, \"vapour\": {...}} or {\"error\": ...}");
     app.add_flag("--precise", precise, "unrounded values (shortest text that reads back exactly)");
     auto* batchOption = app.add_option("--batch", batch, "CSV file of requests, or - for standard input")
                             ->type_name("FILE");
-    auto* jobsOption = app.add_option("-j,--jobs", jobs, "threads computing batch rows (default: all cores, here " +
+    auto* jobsOption = app.add_option("-j,--jobs", jobs, "threads computing batch rows (default: all cores this process may use, here " +
                                                              std::to_string(jobs) + ")")
                            ->type_name("N")
                            ->check(CLI::Range(1, 1024));
