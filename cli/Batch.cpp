@@ -519,19 +519,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& out, ByteSink& diagnostics, c
 BatchSummary RunBatch(std::string_view text, std::string& out, std::string& diagnostics,
                       const BatchOptions& options) {
     StringSource input(text);
-    StringSink outSink, diagnosticsSink;
-    outSink.text = std::move(out);
-    diagnosticsSink.text = std::move(diagnostics);
-    struct Restore {
-        std::string& out;
-        std::string& diagnostics;
-        StringSink& outSink;
-        StringSink& diagnosticsSink;
-        ~Restore() {
-            out = std::move(outSink.text);
-            diagnostics = std::move(diagnosticsSink.text);
-        }
-    } restore{out, diagnostics, outSink, diagnosticsSink};
+    StringSink outSink(out), diagnosticsSink(diagnostics);
     return RunBatch(input, outSink, diagnosticsSink, options);
 }
 

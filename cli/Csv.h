@@ -71,10 +71,14 @@ private:
     std::string name_;
 };
 
+// Appends to a string the caller owns.
 class StringSink : public ByteSink {
 public:
-    void Write(std::string_view bytes) override { text += bytes; }
-    std::string text;
+    explicit StringSink(std::string& text) : text_(text) {}
+    void Write(std::string_view bytes) override { text_ += bytes; }
+
+private:
+    std::string& text_;
 };
 
 // One record: its fields and the line (from 1) it starts on. Fields beyond the reader's
