@@ -116,7 +116,7 @@ public:
         }
         std::snprintf(line + n, sizeof line - n, "\x1b[K");
         Put(line);
-        drawn_ = true;
+        drawn_ = shownOnce_ = true;
     }
     void Write(std::string_view bytes) override {
         Clear();
@@ -124,12 +124,12 @@ public:
     }
     // Ends the line with the totals, if it was ever drawn.
     void Finish() {
-        if (!drawn_) return;
+        if (!shownOnce_) return;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
         char line[160];
         std::snprintf(line, sizeof line, "\r%lld rows in %.1f s\x1b[K\n", rows_, elapsed);
         Put(line);
-        drawn_ = false;
+        drawn_ = shownOnce_ = false;
     }
 
 private:
@@ -147,7 +147,8 @@ private:
 
     Cli::FdSink sink_{STDERR_FILENO, "standard error"};
     bool shown_;
-    bool drawn_ = false;
+    bool drawn_ = false;      // the line is on the terminal now
+    bool shownOnce_ = false;  // it has been, so the totals end it
     long long rows_ = 0;
     Clock::time_point start_, last_{};
 };
