@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,28 @@ TEST(CsvReader, OverlongRowsAreProblemsAndReadingGoesOn) {
         EXPECT_EQ(read.records[1].fields, (std::vector<std::string>{"1", "2"}));
         EXPECT_EQ(read.records[2].line, 5);
         EXPECT_EQ(read.records[3].fields, (std::vector<std::string>{"6", "7"}));
+    }
+}
+
+TEST(CsvReader, AnyBytesGiveTheSameRecordsWhateverTheReadSizeAndLinesOnlyGrow) {
+    std::mt19937 random(9);
+    constexpr char kAlphabet[] = {'a', '1', ',', '"', '\n', '\r', ' '};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 80, ' ');
+        for (char& c : text) c = kAlphabet[random() % sizeof kAlphabet];
+        Cli::StringSource whole(text);
+        TrickleSource trickle(text, 1 + random() % 3);
+        const auto a = ReadAll(whole, 24);
+        const auto b = ReadAll(trickle, 24);
+        ASSERT_EQ(a.order, b.order) << text;
+        ASSERT_EQ(a.records.size(), b.records.size()) << text;
+        for (std::size_t i = 0; i < a.records.size(); ++i) EXPECT_EQ(a.records[i].fields, b.records[i].fields);
+        EXPECT_TRUE(std::is_sorted(a.order.begin(), a.order.end())) << text;
+        EXPECT_EQ(std::adjacent_find(a.order.begin(), a.order.end()), a.order.end()) << text;
+        const auto lines = 1 + std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r');
+        if (!a.order.empty()) {
+            EXPECT_LE(a.order.back(), lines) << text;
+        }
     }
 }
 
