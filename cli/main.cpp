@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Batch.h"
+#include "ChartCommand.h"
 #include "Output.h"
 #include "Request.h"
 #include "Text.h"
@@ -74,7 +75,10 @@ constexpr const char* kFooter =
     "  torvanel-cli -p 1 -t 300 --ambient-pressure 0.1 --ambient-temperature 20\n"
     "  torvanel-cli --batch states.csv > results.csv\n"
     "  torvanel-cli --batch states.csv --jobs 1 > results.csv   on one thread\n"
-    "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n";
+    "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n"
+    "  torvanel-cli chart hs --out mollier.svg -p 1 -t 300\n"
+    "                                           the h-s chart with the state marked (also ts,\n"
+    "                                           ph; see torvanel-cli chart --help)\n";
 
 // "-p=1" as "-p 1": CLI11 would take "=1" as the text of the box, which reads as 0.
 std::vector<std::string> SplitShortOptionsWithEquals(int argc, char** argv) {
@@ -208,6 +212,7 @@ int Print(std::string_view text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "chart") return Cli::RunChart(argc - 1, argv + 1);
     CLI::App app{kDescription, "torvanel-cli"};
     app.footer(kFooter);
     app.get_formatter()->column_width(34);

@@ -186,12 +186,14 @@ Solved SolvePX(double p, double target) {
                 return {Region::One, std::max(T, kTMin), 0, 0};
             }
         }
-        if (target >= vapourMin) {
+        // The region 2 backward equations extrapolated into the wet region can put a wet
+        // state above Ts + 0.1 K: only a value past the saturated vapour's is gas.
+        const double vapour = Value(Region2Refine(p, Ts), kind);
+        if (target >= vapourMin && target >= vapour) {
             const double T2 = Backward2(p, target, kind);
             if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, T2);
         }
         const double liquid = Value(Region1Refine(p, Ts), kind);
-        const double vapour = Value(Region2Refine(p, Ts), kind);
         if (target <= liquid) {
             const double low = LowEnd(p, kind);
             if (target < low) ThrowPastEnd(kind, target, p);

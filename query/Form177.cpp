@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "CompareWindow.h"
 #include "Request.h"
 
 WindowSupport::LoadedWindow<Form177> Form177::loaded_;
 std::function<void()> Form177::farewell_;
+Form177::ChartHooks Form177::chartHooks_;
 
 namespace {
 
@@ -143,6 +145,8 @@ void Form177::Unload() { loaded_.Unload(); }
 
 void Form177::SetFarewell(std::function<void()> showFarewell) { farewell_ = std::move(showFarewell); }
 
+void Form177::SetChartHooks(ChartHooks hooks) { chartHooks_ = std::move(hooks); }
+
 Form177::Form177() {
     setObjectName(QStringLiteral("Form177"));
     setAttribute(Qt::WA_DeleteOnClose);  // the title-bar close control unloads the window
@@ -208,6 +212,36 @@ void Form177::BuildControls() {
         tabOrder.push_back(button);
     }
     for (int n : kTabBoxesAfterButtons) tabOrder.push_back(combo_[n]);
+
+    // The charts: a button in the free space under Return and Exit, outside the focus
+    // order (F2 reaches it from the keyboard).
+    auto* chart = new QPushButton(QStringLiteral("热力性质图 (F2)"), frame);
+    chart->setObjectName(QStringLiteral("CommandChart"));
+    chart->setGeometry(Twips(960, 5880, 2655, 375));  // one row with the comparison button
+    chart->setFont(FontOf("宋体", 10.5, QFont::Normal));
+    chart->setAutoDefault(false);
+    chart->setFocusPolicy(Qt::NoFocus);
+    auto openChart = [this] {
+        if (chartHooks_.open) chartHooks_.open(this);
+    };
+    connect(chart, &QPushButton::clicked, this, openChart);
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setObjectName(QStringLiteral("ChartShortcut"));
+    connect(f2, &QShortcut::activated, this, openChart);
+
+    // Both formulations side by side: beside the chart button, in the free space under the
+    // remarks; F3 from the keyboard.
+    auto* compare = new QPushButton(QStringLiteral("IFC-67 与 IF97 对照 (F3)"), frame);
+    compare->setObjectName(QStringLiteral("CommandCompare"));
+    compare->setGeometry(Twips(5640, 5880, 3015, 375));
+    compare->setFont(FontOf("宋体", 10.5, QFont::Normal));
+    compare->setAutoDefault(false);
+    compare->setFocusPolicy(Qt::NoFocus);
+    auto openCompare = [this] { CompareWindow::Open(Entries()); };
+    connect(compare, &QPushButton::clicked, this, openCompare);
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setObjectName(QStringLiteral("CompareShortcut"));
+    connect(f3, &QShortcut::activated, this, openCompare);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Selectable by mouse only, so that it stays out of the Tab order.
@@ -271,15 +305,22 @@ void Form177::Form_Load() {
     for (int n = 1; n <= 25; ++n) combo_[n]->setEditText(QString());
 }
 
-void Form177::Command4_Click() {
+Query::EntryTexts Form177::Entries() const {
     Query::EntryTexts entries;
     for (int i = 0; i < Query::kEntryCount; ++i)
         entries[i] = combo_[kEntryBoxes[i]]->currentText().toStdString();
+    return entries;
+}
 
+void Form177::Command4_Click() {
+    const Query::EntryTexts entries = Entries();
     const Query::RequestResult result = Query::Calculate(entries);
     ShowResults(result);
     ShowNotices(result);
     if (!result.ok) ShowFault(QString::fromStdString(result.message));
+    lastCalculation_ = Calculation{entries, result};
+    if (chartHooks_.calculated) chartHooks_.calculated(this, entries, result);
+    if (CompareWindow* compare = CompareWindow::Opened()) compare->Show(entries);
 }
 
 void Form177::ShowResults(const Query::RequestResult& result) {

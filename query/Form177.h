@@ -6,17 +6,16 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include "Request.h"
 #include "WindowSupport.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-namespace Query {
-struct RequestResult;
-}
 
 class Form177 : public QWidget {
     Q_OBJECT
@@ -35,6 +34,17 @@ public:
     // window; the window itself knows nothing of the shell.
     static void SetFarewell(std::function<void()> showFarewell);
 
+    // What the chart button and F2 open, and who hears of each calculation: set by the shell
+    // to the chart window, so that the window itself knows nothing of the charts.
+    struct ChartHooks {
+        std::function<void(Form177*)> open;
+        std::function<void(Form177*, const Query::EntryTexts&, const Query::RequestResult&)> calculated;
+    };
+    static void SetChartHooks(ChartHooks hooks);
+    // The entries and answer of the latest Calculate in this window, if any.
+    using Calculation = std::pair<Query::EntryTexts, Query::RequestResult>;
+    const std::optional<Calculation>& LastCalculation() const { return lastCalculation_; }
+
     ~Form177() override;
 
     // Box n (1..25) as the user sees it.
@@ -44,6 +54,9 @@ public:
     void Command4_Click();  // Calculate
     void Command5_Click();  // Return
     void Command6_Click();  // Exit
+
+    // The seven entry texts in the request's reading order.
+    Query::EntryTexts Entries() const;
 
     // The eighteen result boxes as a tab-separated table with the row labels and the two
     // column headings, as "copy all results" puts it on the clipboard.
@@ -66,7 +79,9 @@ private:
     QPointer<QWidget> faultBox_;
     QLabel* noticePanel_ = nullptr;  // below the frame, shown only while there are notices
     QAction* copyResults_ = nullptr;
+    std::optional<Calculation> lastCalculation_;
 
     static WindowSupport::LoadedWindow<Form177> loaded_;
     static std::function<void()> farewell_;
+    static ChartHooks chartHooks_;
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Query {
@@ -38,8 +39,8 @@ enum class FaultCode {
     None,                       // the request gave results
     BoxOutOfRange,              // a box holds a number beyond the double range
     PressureTenfoldOverflow,    // a pressure box (MPa) overflows when turned into bar
-    SaturatedWaterByPressure,   // saturated water has no real value at the pressure (from about 19.74 MPa)
-    SaturatedWaterByTemperature,  // saturated water has no real value at the temperature (from about 364.6 °C)
+    SaturatedWaterByPressure,   // saturated water has no real value at the pressure (19.75-32.38 MPa, 1.2e-8-1.1e-7 MPa)
+    SaturatedWaterByTemperature,  // saturated water has no real value at the temperature (364.64-406.23 °C)
     SatTemperatureNotSettling,  // the saturation-temperature iteration does not settle at the pressure
     SatPressureOverflow,        // the saturation pressure of the temperature leaves the double range
     SubcooledNearSaturation,    // subcooled water too close to saturation at high pressure
@@ -101,6 +102,9 @@ RequestResult Calculate(const EntryTexts& entries, Formulation formulation = For
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).
 int ResultDigits(int index);
+
+// The window's caption of result `index` (0..17), with its unit ("比焓(kJ/kg)").
+std::string_view ResultLabel(int index);
 
 // The first case of the chain whose condition holds for p (bar), t (°C), h (kJ/kg),
 // s (kJ/(kg·K)) and x (-), or Case::None.

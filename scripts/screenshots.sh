@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Renders the three windows of the desktop program into docs/form1.png (splash),
+# Renders the windows of the desktop program into docs/form1.png (splash),
 # docs/form177.png (query window after a calculation), docs/form177-notice.png (the same
-# window with the notices of a state beyond the formulation) and docs/form2.png (farewell), on
+# window with the notices of a state beyond the formulation), docs/compare.png (IFC-67 beside
+# IAPWS-IF97 for 10 MPa, 500 °C), docs/chart-window.png (the chart window beside the query
+# window) and docs/form2.png (farewell), and the three diagrams into docs/chart-hs.png,
+# docs/chart-ts.png and docs/chart-ph.png, on
 # Qt's offscreen platform with a 1280 x 800 screen at 96 dots per inch. Rerun it whenever
 # a window changes. BUILD_DIR chooses the build directory (default build/release).
 set -euo pipefail
@@ -10,7 +13,7 @@ build=${BUILD_DIR:-build/release}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target torvanel_screenshots
+cmake --build "$build" --target torvanel_screenshots torvanel-cli
 screen=$(mktemp --suffix=.json)
 trap 'rm -f "$screen"' EXIT
 cat >"$screen" <<'JSON'
@@ -19,4 +22,8 @@ cat >"$screen" <<'JSON'
 JSON
 mkdir -p docs
 QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build/shell/torvanel_screenshots" docs
-echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/form2.png written"
+# The three diagrams as torvanel-cli chart draws them, with the same state marked.
+for diagram in hs ts ph; do
+  "$build/cli/torvanel-cli" chart "$diagram" --out "docs/chart-$diagram.png" -p 1 -t 300 --width 1200 --height 850
+done
+echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/compare.png docs/chart-window.png docs/chart-{hs,ts,ph}.png docs/form2.png written"

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "ChartWindow.h"
 #include "Form1.h"
 #include "Form177.h"
 #include "Form2.h"
@@ -61,6 +62,7 @@ void Main() {
     LoadQtTranslations();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/torvanel/torvanel.png")));
     Form177::SetFarewell([] { Form2::Load()->show(); });
+    Chart::Window::Install();
     Form1::Load()->show();
 }
 

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ChartWindow.h"
 #include "Form1.h"
+#include "CompareWindow.h"
 #include "Form177.h"
 #include "Form2.h"
 #include "Module2.h"
@@ -61,6 +63,14 @@ int main(int argc, char* argv[]) {
     query->Combo(2)->setEditText(QStringLiteral("500"));
     query->Command4_Click();
     if (!Save(query, out, "form177-notice.png")) return 1;
+    // The comparison of both formulations for 10 MPa and 500 °C.
+    query->Combo(1)->setEditText(QStringLiteral("10"));
+    query->Combo(2)->setEditText(QStringLiteral("500"));
+    query->Command4_Click();
+    CompareWindow* compare = CompareWindow::Open(query->Entries());
+    const bool comparedSaved = Save(compare, out, "compare.png");
+    delete compare;
+    if (!comparedSaved) return 1;
     if (const char* fault = std::getenv("TORVANEL_SHOT_FAULT")) {  // the fault box, for a look
         query->Combo(1)->setEditText(QString::fromUtf8(fault));
         query->Combo(2)->setEditText(QString());
@@ -69,6 +79,12 @@ int main(int argc, char* argv[]) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("FaultMessage") && !Save(w, out, "fault.png")) return 1;
     }
+
+    // The chart window beside it, opened by F2 and following that calculation.
+    Chart::Window* chart = Chart::Window::Open(query);
+    chart->resize(1200, 820);
+    if (!Save(chart, out, "chart-window.png")) return 1;
+    chart->close();
 
     query->Command6_Click();
     Form2* farewell = Form2::Loaded();
