@@ -251,7 +251,7 @@ void BatchRun::ReadHeader() {
 
     std::string row;
     for (std::size_t c = 0; c < columns_; ++c) {
-        row += SafeCsvField(header.fields[c]);
+        AppendSafeCsvField(row, header.fields[c]);
         row += ',';
     }
     for (const auto& name : ResultColumns()) {
@@ -322,7 +322,7 @@ void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::Entry
 
     std::string& out = chunk.out;
     for (std::size_t c = 0; c < columns_; ++c) {
-        out += SafeCsvField(record.fields[c]);
+        AppendSafeCsvField(out, record.fields[c]);
         out += ',';
     }
     if (result.ok) {
@@ -338,10 +338,10 @@ void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::Entry
     } else {
         ++chunk.faulted;
         out.append(Query::kResultCount, ',');
-        out += SafeCsvField(EscapeControls(result.message));
+        AppendSafeCsvField(out, EscapeControls(result.message));
         out += ',';
     }
-    if (!result.notices.empty()) out += CsvField(EscapeControls(NoticeCell(result)));
+    if (!result.notices.empty()) AppendCsvField(out, EscapeControls(NoticeCell(result)));
     out += '\n';
 }
 

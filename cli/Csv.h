@@ -133,10 +133,12 @@ private:
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view field);
+void AppendCsvField(std::string& out, std::string_view field);
 
 // An echoed input cell, safe to open in a spreadsheet: a cell starting with = + - @, a tab
 // or a carriage return that is not a plain number gets a leading apostrophe (the OWASP
 // advice against CSV injection), then RFC 4180 quoting.
 std::string SafeCsvField(std::string_view field);
+void AppendSafeCsvField(std::string& out, std::string_view field);
 
 }  // namespace Cli
