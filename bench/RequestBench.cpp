@@ -137,7 +137,7 @@ void BatchThroughput(benchmark::State& state) {
     CountingSink out;
     RunRows(state, out, [] {});
 }
-BENCHMARK(BatchThroughput)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BatchThroughput)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same with the output written to a file, as `torvanel-cli --batch in.csv > out.csv` does.
 void BatchToFile(benchmark::State& state) {
@@ -153,7 +153,7 @@ void BatchToFile(benchmark::State& state) {
     });
     std::fclose(file);
 }
-BENCHMARK(BatchToFile)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BatchToFile)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
