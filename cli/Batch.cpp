@@ -224,7 +224,7 @@ void BatchRun::ReadHeader() {
     const std::string at = source + ":" + std::to_string(header.line) + ": ";
     columns_ = header.fields.size();
     entryOf_.assign(columns_, -1);
-    std::string diagnostics;
+    std::vector<std::string_view> echoed;
     bool any = false;
     for (std::size_t c = 0; c < columns_; ++c) {
         const std::string& cell = header.fields[c];
@@ -235,7 +235,7 @@ void BatchRun::ReadHeader() {
             throw UsageError(at + e.what());
         }
         if (entry < 0) {
-            diagnostics += at + "column " + Excerpt(cell) + " is not an input column; it is echoed unchanged\n";
+            echoed.push_back(cell);
             continue;
         }
         if (std::find(entryOf_.begin(), entryOf_.end(), entry) != entryOf_.end())
@@ -259,7 +259,17 @@ void BatchRun::ReadHeader() {
         row += ',';
     }
     row += "error,notices\n";
-    if (!diagnostics.empty()) diagnostics_.Write(diagnostics);
+    if (!echoed.empty()) {
+        // One line however wide the header: at most a few names are quoted.
+        constexpr std::size_t kNamed = 5;
+        std::string line = at + (echoed.size() == 1 ? "column " : "columns ");
+        for (std::size_t k = 0; k < std::min(echoed.size(), kNamed); ++k)
+            line += (k > 0 ? ", " : "") + Excerpt(echoed[k]);
+        if (echoed.size() > kNamed) line += " and " + std::to_string(echoed.size() - kNamed) + " more";
+        line += echoed.size() == 1 ? " is not an input column; it is echoed unchanged\n"
+                                   : " are not input columns; they are echoed unchanged\n";
+        diagnostics_.Write(line);
+    }
     out_.Write(row);
 }
 

@@ -229,6 +229,17 @@ TEST(RunBatch, EchoedCellsCannotRunInASpreadsheet) {
     EXPECT_EQ(b.rows[1].fields[Column(b, "vapour_pressure")], "-1.5");
 }
 
+TEST(RunBatch, ColumnsThatAreOnlyEchoedAreNamedOnOneLine) {
+    EXPECT_EQ(RunText("pressure,note\n1,a\n").diagnostics,
+              "in.csv:1: column 'note' is not an input column; it is echoed unchanged\n");
+    EXPECT_EQ(RunText("a,pressure,b\n1,2,3\n").diagnostics,
+              "in.csv:1: columns 'a', 'b' are not input columns; they are echoed unchanged\n");
+    const auto wide = RunText("pressure" + std::string(100000, ',') + "\n1" + std::string(100000, ',') + "\n");
+    EXPECT_EQ(wide.diagnostics, "in.csv:1: columns '', '', '', '', '' and 99995 more are not input columns; they are "
+                                "echoed unchanged\n");
+    EXPECT_EQ(wide.summary.malformed, 0);
+}
+
 TEST(RunBatch, DiagnosticsNeverCarryControlCharactersOrLongCells) {
     const std::string esc = "\x1b]0;owned\x07\x1b[2J";
     const auto b = RunText("pressure," + esc + std::string(500, 'z') + "\n1,2\n\"" + esc + "\"x,1\n");
