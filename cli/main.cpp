@@ -62,7 +62,8 @@ constexpr const char* kFooter =
     "as -1.5) get a leading apostrophe. Rows are read, computed and written a block at a\n"
     "time, so output starts at once and memory does not grow with the file; --jobs N\n"
     "computes on N threads (default: all cores) with output identical to --jobs 1. When\n"
-    "standard error is a terminal, a long batch shows rows done, rows/s and time left there.\n"
+    "standard error is a terminal (and the rows go elsewhere), a long batch shows rows\n"
+    "done, rows/s and the time left there.\n"
     "\n"
     "Exit status: 0 every request gave results; 1 some request faulted or some CSV row\n"
     "could not be read (every other row is still written); 2 usage error, input that\n"
@@ -167,7 +168,8 @@ int Batch(const std::string& path, bool precise, int jobs) {
     }
     Cli::FdSource input(fd, name);
     Cli::FdSink out(STDOUT_FILENO, "standard output");
-    ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+    // Not over rows that go to the same terminal, where the line would break into them.
+    ProgressLine progress(::isatty(STDERR_FILENO) == 1 && ::isatty(STDOUT_FILENO) != 1);
     Cli::BatchOptions options;
     options.precise = precise;
     options.jobs = jobs;

@@ -491,21 +491,25 @@ TEST_F(CliProcess, MemoryStaysBoundedOnAHugeLineOfCommas) {
     }
 }
 
-TEST_F(CliProcess, ProgressOnlyWhenStandardErrorIsATerminal) {
+TEST_F(CliProcess, ProgressOnlyWhenStandardErrorIsATerminalAndTheRowsGoElsewhere) {
     std::string rows;
     for (int i = 0; i < 3000; ++i) rows += "1,300\n";
-    for (bool terminal : {true, false}) {
+    enum class Mode { ErrorOnTerminal, BothOnTerminal, NoTerminal };
+    for (Mode mode : {Mode::ErrorOnTerminal, Mode::BothOnTerminal, Mode::NoTerminal}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         int in[2];
         ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
         int master = -1, slave = -1;
-        if (terminal) {
+        if (mode != Mode::NoTerminal) {
             ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
             ::fcntl(master, F_SETFD, FD_CLOEXEC);
         } else {
             slave = ::open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         }
         const fs::path outPath = dir_ / "out.csv";
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int out = mode == Mode::BothOnTerminal
+                            ? ::dup(slave)
+                            : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const pid_t pid = Spawn({"--batch", "-"}, in[0], out, slave);
         ::close(in[0]);
         ::close(out);
@@ -515,20 +519,25 @@ TEST_F(CliProcess, ProgressOnlyWhenStandardErrorIsATerminal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         WriteAll(in[1], rows);
         ::close(in[1]);
-        std::string err;
-        if (terminal) {
-            err = ReadToEnd(master);  // ends with EIO once the child has gone
+        std::string terminal;
+        if (master >= 0) {
+            terminal = ReadToEnd(master);  // ends with EIO once the child has gone
             ::close(master);
         }
         EXPECT_EQ(Wait(pid), 0);
-        if (!terminal) err = Slurp(dir_ / "stderr");
+        if (mode == Mode::BothOnTerminal) {
+            EXPECT_EQ(terminal.find(" rows/s"), std::string::npos);
+            EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 6001);
+            continue;
+        }
         const std::string csv = Slurp(outPath);
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6001);
         EXPECT_EQ(csv.find("rows"), std::string::npos);
-        if (terminal) {
-            EXPECT_NE(err.find(" rows/s"), std::string::npos) << err;
-            EXPECT_NE(err.find("6000 rows in "), std::string::npos) << err;
+        if (mode == Mode::ErrorOnTerminal) {
+            EXPECT_NE(terminal.find(" rows/s"), std::string::npos) << terminal;
+            EXPECT_NE(terminal.find("6000 rows in "), std::string::npos) << terminal;
         } else {
+            const std::string err = Slurp(dir_ / "stderr");
             EXPECT_TRUE(err.empty()) << err;
         }
     }
