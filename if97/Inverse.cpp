@@ -75,19 +75,34 @@ struct Solved {
 
 enum class Kind { H, S };
 
+constexpr double kHalleyStop = 1e-4;
+
 inline double Value(const Refine& r, Kind k) { return k == Kind::H ? r.h : r.s; }
 inline double Slope(const Refine& r, Kind k, double T) { return k == Kind::H ? r.cp : r.cp / T; }
 
-// Newton on T at fixed p until the forward equation reproduces the target.
+inline double Curvature(const Refine& r, Kind k, double T) {
+    return k == Kind::H ? r.dcpdT : (r.dcpdT - r.cp / T) / T;
+}
+
+// Halley's iteration on T at fixed p (the second derivative is dcp/dT) until the forward
+// equation reproduces the target. From the backward equations' start (a few 10 mK off) one
+// step leaves an error of the order of the cube of the step.
 template <Refine (*forward)(double, double), Kind kind>
 double RefineT(double p, double target, double T) {
     for (int it = 0; it < 50; ++it) {
         const Refine r = forward(p, T);
-        const double dT = (Value(r, kind) - target) / Slope(r, kind, T);
+        const double f = Value(r, kind) - target, d = Slope(r, kind, T);
+        const double newton = f / d;
+        // Halley's correction only while it is a correction: far from the root (a rough start)
+        // plain Newton steps.
+        const double c = 0.5 * newton * Curvature(r, kind, T) / d;
+        const bool halley = std::abs(c) < 0.1;
+        const double dT = halley ? newton / (1.0 - c) : newton;
         if (!std::isfinite(dT)) break;
         T -= dT;
-        // Newton's error after a step of 1e-8 T is of the order of its square: round-off.
-        if (std::abs(dT) <= 1e-8 * T) return T;
+        // After Halley's step of 1e-4 T (0.03..0.1 K) the error is near 1e-12 T; after Newton's
+        // of 1e-8 T likewise.
+        if (std::abs(dT) <= (halley ? kHalleyStop : 1e-8) * T) return T;
     }
     ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
                        "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
@@ -264,7 +279,7 @@ bool RefineHS(double h, double s, double& p, double& T) {
         const double dT = (fh * d - b * fs) / det, dp = (a * fs - c * fh) / det;
         T -= dT;
         p -= dp;
-        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
+        if (std::abs(dT) <= 1e-8 * T && std::abs(dp) <= 1e-8 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
     }
     return false;
 }

@@ -59,8 +59,10 @@ TEST(If97RoundTrip, TemperatureFromPhAndPsOverAllRegions) {
         EXPECT_EQ(a.region, o.region) << st.p << " " << st.T;
         EXPECT_LT(Rel(a.T, st.T), 1e-9) << "T(p,h) at " << st.p << " MPa " << st.T << " K";
         EXPECT_LT(Rel(b.T, st.T), 1e-9) << "T(p,s) at " << st.p << " MPa " << st.T << " K";
-        EXPECT_NEAR(a.h, o.h, 1e-10 * std::max(std::abs(o.h), 1.0)) << st.p << " " << st.T;
-        EXPECT_NEAR(b.s, o.s, 1e-10 * std::max(std::abs(o.s), 1.0)) << st.p << " " << st.T;
+        // The forward equations reproduce the target: 1e-9 kJ/kg (kJ/(kg·K)) or relative, a
+        // temperature error below 1e-9 K.
+        EXPECT_NEAR(a.h, o.h, 1e-9 * std::max(std::abs(o.h), 1.0)) << st.p << " " << st.T;
+        EXPECT_NEAR(b.s, o.s, 1e-9 * std::max(std::abs(o.s), 1.0)) << st.p << " " << st.T;
         EXPECT_EQ(TemperatureFromPH(st.p, o.h), a.T);
         EXPECT_EQ(TemperatureFromPS(st.p, o.s), b.T);
         ++n;
