@@ -155,6 +155,12 @@ double TemperatureFromPS(double p, double s);
 // State at h (kJ/kg), s (kJ/(kg·K)): regions 1 and 2 start from the supplementary backward
 // equations p(h,s); every region, the wet one included, is refined on the forward equations.
 Properties FromHS(double h, double s);
+// Pressure (MPa) and temperature (K) of FromHS, without the other properties.
+struct PressureTemperature {
+    double p;  // MPa
+    double T;  // K
+};
+PressureTemperature PressureTemperatureFromHS(double h, double s);
 
 // ---- Backward equations as printed in the releases (no refinement, no range checks) ----------
 namespace Backward {

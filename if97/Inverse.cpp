@@ -330,31 +330,62 @@ Properties SolveHSAny(double h, double s, double p) {
 
 }  // namespace
 
-Properties FromHS(double h, double s) {
+namespace {
+
+// Regions 1 and 2 from their backward equations, refined on their own forward equations; the
+// liquid side is tried first for low entropies. False when neither region holds the pair.
+bool SolveHS12(double h, double s, Region& region, double& p, double& T) {
     if (std::isnan(h) || std::isnan(s)) ThrowInvalid("enthalpy and entropy must be numbers");
-    // Regions 1 and 2 from their backward equations, refined on their own forward equations;
-    // the liquid side is tried first for low entropies.
     const bool liquidFirst = s < 5.0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if ((attempt == 0) == liquidFirst) {
-            double p = Backward::P1HS(h, s);
+            p = Backward::P1HS(h, s);
             if (p > 0 && p <= 2 * kPMax) {
-                double T = Backward::T1PS(p, s);
-                if (RefineHS<Region1Refine>(h, s, p, T) && InRegion1(p, T))
-                    return Region1(std::min(p, kPMax), std::clamp(T, kTMin, kT13));
+                T = Backward::T1PS(p, s);
+                if (RefineHS<Region1Refine>(h, s, p, T) && InRegion1(p, T)) {
+                    region = Region::One;
+                    p = std::min(p, kPMax);
+                    T = std::clamp(T, kTMin, kT13);
+                    return true;
+                }
             }
         } else {
-            double p = Backward::P2HS(h, s);
+            p = Backward::P2HS(h, s);
             if (p > 0 && p <= 2 * kPMax) {
-                double T = Backward::T2PS(p, s);
-                if (RefineHS<Region2Refine>(h, s, p, T) && InRegion2(p, T)) return Region2(p, std::clamp(T, kTMin, kT25));
+                T = Backward::T2PS(p, s);
+                if (RefineHS<Region2Refine>(h, s, p, T) && InRegion2(p, T)) {
+                    region = Region::Two;
+                    T = std::clamp(T, kTMin, kT25);
+                    return true;
+                }
             }
         }
     }
-    // Regions 3, 4 and 5, and whatever the backward equations could not start.
+    return false;
+}
+
+// Regions 3, 4 and 5, and whatever the backward equations could not start.
+Properties SolveHSOther(double h, double s) {
     double p0 = Backward::P2HS(h, s);
     if (!(p0 > 0 && p0 <= kPMax)) p0 = 20.0;
     return SolveHSAny(h, s, p0);
+}
+
+}  // namespace
+
+Properties FromHS(double h, double s) {
+    Region region;
+    double p, T;
+    if (SolveHS12(h, s, region, p, T)) return region == Region::One ? Region1(p, T) : Region2(p, T);
+    return SolveHSOther(h, s);
+}
+
+PressureTemperature PressureTemperatureFromHS(double h, double s) {
+    Region region;
+    double p, T;
+    if (SolveHS12(h, s, region, p, T)) return {p, T};
+    const Properties o = SolveHSOther(h, s);
+    return {o.p, o.T};
 }
 
 }  // namespace If97

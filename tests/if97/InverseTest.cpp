@@ -76,6 +76,9 @@ TEST(If97RoundTrip, PressureAndTemperatureFromHsOverAllRegions) {
         const Properties r = FromHS(o.h, o.s);
         EXPECT_LT(Rel(r.p, st.p), 1e-8) << "p(h,s) at " << st.p << " MPa " << st.T << " K";
         EXPECT_LT(Rel(r.T, st.T), 1e-9) << "T(h,s) at " << st.p << " MPa " << st.T << " K";
+        const PressureTemperature pt = PressureTemperatureFromHS(o.h, o.s);
+        EXPECT_EQ(pt.p, r.p);
+        EXPECT_EQ(pt.T, r.T);
     }
 }
 
