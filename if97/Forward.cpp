@@ -99,11 +99,8 @@ Properties Region1(double p, double T) {
 }
 
 Vhs Region1Vhs(double p, double T) {
-    const double pi = p / 16.53, tau = 1386.0 / T;
-    const double x = 7.1 - pi, y = tau - 1.222;
-    const Sums s = SumTerms<kRegion1>(x, y);
-    const double gp = -s.gx / x, gt = s.gy / y, RT = kR * T;
-    return {RT * pi * gp / (p * 1000.0), RT * tau * gt, kR * (tau * gt - s.g)};
+    const Refine r = Region1Refine(p, T);
+    return {r.v, r.h, r.s};
 }
 
 Properties Region2(double p, double T) {
@@ -113,10 +110,8 @@ Properties Region2(double p, double T) {
 }
 
 Vhs Region2Vhs(double p, double T) {
-    const double tau = 540.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion2Ideal, kRegion2Residual>(p, tau, 0.5);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * (1.0 + p * G.grp) / (p * 1000.0), RT * tau * gt, kR * (tau * gt - G.g0 - G.gr)};
+    const Refine r = Region2Refine(p, T);
+    return {r.v, r.h, r.s};
 }
 
 Properties Region2Metastable(double p, double T) {
@@ -133,10 +128,8 @@ Properties Region5(double p, double T) {
 }
 
 Vhs Region5Vhs(double p, double T) {
-    const double tau = 1000.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion5Ideal, kRegion5Residual>(p, tau, 0.0);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * (1.0 + p * G.grp) / (p * 1000.0), RT * tau * gt, kR * (tau * gt - G.g0 - G.gr)};
+    const Refine r = Region5Refine(p, T);
+    return {r.v, r.h, r.s};
 }
 
 // ---- Region 3 -------------------------------------------------------------------------------

@@ -50,7 +50,7 @@ inline double DcpDT(double tau, double T, double gtt, double gttt) {
     return kR * tau * (2.0 * tau * gtt + tau * tau * gttt) / T;
 }
 
-inline Refine Region1Refine(double p, double T) {
+[[gnu::always_inline]] inline Refine Region1Refine(double p, double T) {
     const double pi = p / 16.53, tau = 1386.0 / T;
     const Gibbs G = Gibbs1(pi, tau);
     const double RT = kR * T;
@@ -59,22 +59,23 @@ inline Refine Region1Refine(double p, double T) {
             kR * pi * (G.gp - tau * G.gpt) / (p * 1000.0), DcpDT(tau, T, G.gtt, G.gttt)};
 }
 
-inline Refine Region2Refine(double p, double T) {
-    const double tau = 540.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion2Ideal, kRegion2Residual>(p, tau, 0.5);
+// Regions 2 and 5 share their form: tau = Tref / T, the residual part in (tau - shift).
+template <const auto& ideal, const auto& residual>
+[[gnu::always_inline]] inline Refine GasRefine(double p, double T, double Tref, double shift) {
+    const double tau = Tref / T;
+    const GibbsIdealResidual G = GibbsGas<ideal, residual>(p, tau, shift);
     const double RT = kR * T, gt = G.g0t + G.grt;
     return {RT * tau * gt, kR * (tau * gt - G.g0 - G.gr), -kR * tau * tau * (G.g0tt + G.grtt),
             RT * (1.0 + p * G.grp) / (p * 1000.0), kR * (1.0 + p * G.grp - tau * p * G.grpt) / (p * 1000.0),
             DcpDT(tau, T, G.g0tt + G.grtt, G.g0ttt + G.grttt)};
 }
 
-inline Refine Region5Refine(double p, double T) {
-    const double tau = 1000.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion5Ideal, kRegion5Residual>(p, tau, 0.0);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * tau * gt, kR * (tau * gt - G.g0 - G.gr), -kR * tau * tau * (G.g0tt + G.grtt),
-            RT * (1.0 + p * G.grp) / (p * 1000.0), kR * (1.0 + p * G.grp - tau * p * G.grpt) / (p * 1000.0),
-            DcpDT(tau, T, G.g0tt + G.grtt, G.g0ttt + G.grttt)};
+[[gnu::always_inline]] inline Refine Region2Refine(double p, double T) {
+    return GasRefine<kRegion2Ideal, kRegion2Residual>(p, T, 540.0, 0.5);
+}
+
+[[gnu::always_inline]] inline Refine Region5Refine(double p, double T) {
+    return GasRefine<kRegion5Ideal, kRegion5Residual>(p, T, 1000.0, 0.0);
 }
 
 }  // namespace If97::detail
