@@ -85,10 +85,10 @@ inline double Curvature(const Refine& r, Kind k, double T) {
 }
 
 // Halley's iteration on T at fixed p (the second derivative is dcp/dT) until the forward
-// equation reproduces the target. From the backward equations' start (a few 10 mK off) one
-// step leaves an error of the order of the cube of the step.
+// equation reproduces the target, NaN if it does not settle. From the backward equations'
+// start (a few 10 mK off) one step leaves an error of the order of the cube of the step.
 template <Refine (*forward)(double, double), Kind kind>
-double RefineT(double p, double target, double T) {
+double TryRefineT(double p, double target, double T) {
     for (int it = 0; it < 50; ++it) {
         const Refine r = forward(p, T);
         const double f = Value(r, kind) - target, d = Slope(r, kind, T);
@@ -104,8 +104,16 @@ double RefineT(double p, double target, double T) {
         // of 1e-8 T likewise.
         if (std::abs(dT) <= (halley ? kHalleyStop : 1e-8) * T) return T;
     }
-    ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
-                       "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+template <Refine (*forward)(double, double), Kind kind>
+double RefineT(double p, double target, double T) {
+    const double result = TryRefineT<forward, kind>(p, target, T);
+    if (std::isnan(result))
+        ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
+                           "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
+    return result;
 }
 
 // Region 3 property (h or s) and its T derivative at fixed p along one branch.
@@ -191,20 +199,32 @@ Solved SolvePX(double p, double target) {
         if (target < low) ThrowPastEnd(kind, target, p);
         return SolveGas<kind>(p, target, Backward2(p, target, kind));
     }
-    if (p <= kP13) {
-        const double Ts = SatTemperature(p);
-        if (target <= liquidMax) {
-            const double T1 = Backward1(p, target, kind);
-            if (T1 < Ts - 0.1) {
-                const double T = RefineT<Region1Refine, kind>(p, target, T1);
+    // Region 1 ends at the saturation temperature (at 623.15 K above 16.53 MPa), region 2 starts
+    // there (at the B23 line above 16.53 MPa). A region's equation solved for the target is the
+    // answer when its temperature lies inside that region (h and s rise with T), so a start from
+    // the backward equations needs no boundary value when it lands there.
+    const bool wetBand = p <= kP13;
+    const double Ts = wetBand ? SatTemperature(p) : 0.0;
+    const double liquidEnd = wetBand ? Ts : kT13;
+    const double T23 = wetBand ? Ts : std::min(B23Temperature(p), kT23Max);
+    if (target <= liquidMax) {
+        const double T1 = Backward1(p, target, kind);
+        if (T1 < liquidEnd) {
+            const double T = TryRefineT<Region1Refine, kind>(p, target, T1);
+            if (T <= liquidEnd) {
                 if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, p);
                 return {Region::One, std::max(T, kTMin), 0, 0};
             }
         }
-        if (target >= vapourMin) {
-            const double T2 = Backward2(p, target, kind);
-            if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, T2);
+    }
+    if (target >= vapourMin) {
+        const double T2 = Backward2(p, target, kind);
+        if (T2 > T23 && T2 < kT25) {
+            const double T = TryRefineT<Region2Refine, kind>(p, target, T2);
+            if (T >= T23 && T <= kT25) return {Region::Two, T, 0, 1};
         }
+    }
+    if (wetBand) {
         const double liquid = Value(Region1Refine(p, Ts), kind);
         const double vapour = Value(Region2Refine(p, Ts), kind);
         if (target <= liquid) {
@@ -223,7 +243,6 @@ Solved SolvePX(double p, double target) {
         if (target < low) ThrowPastEnd(kind, target, p);
         return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), kT13), 0, 0};
     }
-    const double T23 = std::min(B23Temperature(p), kT23Max);
     const double edge2 = Value(Region2Refine(p, T23), kind);
     if (target >= edge2) return SolveGas<kind>(p, target, std::max(Backward2(p, target, kind), T23));
     const double v13 = Eval3(p, kT13, kind).value, v23 = Eval3(p, T23, kind).value;
