@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "Coefficients.h"
 #include "Internal.h"
@@ -294,8 +295,14 @@ Vhs VhsFromPT(double p, double T) {
 
 Saturation detail::SaturationAt(double p, double T) {
     if (T <= kT13) return {Region1(p, T), Region2(p, T)};
-    Properties liquid = Region3(SolveRho3(p, T, kRho3Max, 0.0, kRho3Max), T);
-    Properties vapour = Region3(SolveRho3(p, T, IdealGasDensity(p, T), 0.0, kRho3Max), T);
+    double rhoLiquid = SolveRho3(p, T, kRho3Max, 0.0, kRho3Max);
+    double rhoVapour = SolveRho3(p, T, IdealGasDensity(p, T), 0.0, kRho3Max);
+    // Within about 1e-4 K of the critical point the saturation-pressure equation and the
+    // Helmholtz function of region 3 disagree by more than the width of the two-phase loop, and
+    // the two one-sided iterations meet the isotherm the other way round.
+    if (rhoLiquid < rhoVapour) std::swap(rhoLiquid, rhoVapour);
+    Properties liquid = Region3(rhoLiquid, T);
+    Properties vapour = Region3(rhoVapour, T);
     liquid.p = vapour.p = p;
     liquid.x = 0.0;
     vapour.x = 1.0;

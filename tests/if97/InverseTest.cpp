@@ -120,6 +120,13 @@ TEST(If97Saturation, RegionThreeSideIsInPhaseEquilibrium) {
     const Saturation below = SaturationAtT(623.15), above = SaturationAtT(623.15 + 1e-9);
     EXPECT_LT(Rel(above.liquid.h, below.liquid.h), 1e-4);
     EXPECT_LT(Rel(above.vapour.h, below.vapour.h), 1e-4);
+    // Up to the critical point the liquid stays the denser side.
+    for (double d = 1e-9; d < 1; d *= 1.7) {
+        const Saturation byP = SaturationAtP(kPc - d), byT = SaturationAtT(kTc - d);
+        EXPECT_LE(byP.liquid.v, byP.vapour.v) << d;
+        EXPECT_LE(byT.liquid.v, byT.vapour.v) << d;
+        EXPECT_LE(byT.liquid.h, byT.vapour.h) << d;
+    }
     // The critical point itself: both sides meet.
     const Saturation c = SaturationAtP(kPc);
     EXPECT_LT(Rel(c.liquid.v, c.vapour.v), 1e-6);
