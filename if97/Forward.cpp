@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "Coefficients.h"
@@ -43,6 +44,15 @@ void CheckPT(double p, double T) {
 
 namespace {
 
+// A region's equation evaluated far outside the range can leave the double range.
+const Properties& Finite(const Properties& o) {
+    if (!(std::isfinite(o.p) && std::isfinite(o.v) && std::isfinite(o.h) && std::isfinite(o.u) && std::isfinite(o.s)))
+        throw Error(ErrorCode::Overflow, "IAPWS-IF97: the region " + std::to_string(static_cast<int>(o.region)) +
+                                             " equation has no finite value at p = " + Num(o.p) + " MPa, T = " +
+                                             Num(o.T) + " K");
+    return o;
+}
+
 Properties FromGibbs(Region region, double p, double T, double pi, double tau, const Gibbs& G) {
     Properties o;
     o.region = region;
@@ -58,7 +68,7 @@ Properties FromGibbs(Region region, double p, double T, double pi, double tau, c
     o.cv = kR * (-tau * tau * G.gtt + a * a / G.gpp);
     o.w = std::sqrt(RT * 1000.0 * G.gp * G.gp / (a * a / (tau * tau * G.gtt) - G.gpp));
     o.x = region == Region::One ? 0.0 : 1.0;
-    return o;
+    return Finite(o);
 }
 
 Properties FromGas(Region region, double p, double T, double pi, double tau, const GibbsIdealResidual& G) {
@@ -79,12 +89,12 @@ Properties FromGas(Region region, double p, double T, double pi, double tau, con
     const double c = 1.0 + pi * G.grp;
     o.w = std::sqrt(RT * 1000.0 * c * c / (b + a * a / (tau * tau * gtt)));
     o.x = 1.0;
-    return o;
+    return Finite(o);
 }
 
 void CheckPositive(double p, double T) {
-    if (!(p > 0)) ThrowRange("p", p, "MPa", "p > 0");
-    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
+    if (!(p > 0 && std::isfinite(p))) ThrowRange("p", p, "MPa", "p > 0");
+    if (!(T > 0 && std::isfinite(T))) ThrowRange("T", T, "K", "T > 0");
 }
 
 }  // namespace
@@ -145,8 +155,8 @@ void detail::Region3Pressure(double rho, double T, double& p, double& dpdrho) {
 }
 
 Properties Region3(double rho, double T) {
-    if (!(rho > 0)) ThrowRange("rho", rho, "kg/m³", "rho > 0");
-    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
+    if (!(rho > 0 && std::isfinite(rho))) ThrowRange("rho", rho, "kg/m³", "rho > 0");
+    if (!(T > 0 && std::isfinite(T))) ThrowRange("T", T, "K", "T > 0");
     const double delta = rho / kRhoc, tau = kTc / T;
     const Sums s = SumTerms<kRegion3>(delta, tau);
     const double n1 = kRegion3LogCoefficient;
@@ -170,7 +180,7 @@ Properties Region3(double rho, double T) {
     o.cp = kR * (-t2Ptt + a * a / b);
     o.w = std::sqrt(RT * 1000.0 * (b - a * a / t2Ptt));
     o.x = rho >= kRhoc ? 0.0 : 1.0;
-    return o;
+    return Finite(o);
 }
 
 namespace {

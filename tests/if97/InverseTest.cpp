@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,4 +197,38 @@ TEST(If97Threads, SameResultsOnFourThreads) {
         });
     for (auto& t : threads) t.join();
     for (const auto& r : results) EXPECT_EQ(r, once);
+}
+
+// Whatever a caller passes (NaN, infinities, extremes), every entry point ends in a finite
+// answer or an If97::Error; none loops without end.
+TEST(If97Errors, AnyInputEndsInAValueOrAnError) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> values = {nan, inf, -inf, -1e300, -1, 0, 1e-300, 1e-9, 0.5, 1, 3.7, 22.064, 100,
+                                        273.15, 647.096, 1000, 2273.15, 5000, 1e300};
+    int answers = 0, errors = 0;
+    auto run = [&](const std::function<Properties()>& f) {
+        try {
+            const Properties o = f();
+            EXPECT_TRUE(std::isfinite(o.p) && std::isfinite(o.T) && std::isfinite(o.v) && std::isfinite(o.h) &&
+                        std::isfinite(o.s) && std::isfinite(o.u));
+            ++answers;
+        } catch (const Error&) {
+            ++errors;
+        }
+    };
+    for (double a : values)
+        for (double b : values) {
+            run([=] { return FromPT(a, b); });
+            run([=] { return FromPH(a, b); });
+            run([=] { return FromPS(a, b); });
+            run([=] { return FromHS(a, b); });
+            run([=] { return FromPX(a, b); });
+            run([=] { return FromTX(a, b); });
+            run([=] { return Region1(a, b); });
+            run([=] { return Region2(a, b); });
+            run([=] { return Region5(a, b); });
+            run([=] { return Region3(a, b); });
+        }
+    EXPECT_GT(answers, 0);
+    EXPECT_GT(errors, 0);
 }
