@@ -320,6 +320,9 @@ bool InRegion2(double p, double T) {
 // too high.
 Properties SolveHSAny(double h, double s, double p) {
     double lo = 1e-9, hi = kPMax;
+    // Whether an end of the bracket is an evaluated pressure or only the end of the range: a
+    // Newton step past an unevaluated end tries that end itself (the root may lie on it).
+    bool loSeen = false, hiSeen = false;
     p = std::clamp(p, lo, hi);
     for (int it = 0; it < 200; ++it) {
         Properties o;
@@ -327,16 +330,18 @@ Properties SolveHSAny(double h, double s, double p) {
             o = FromPS(p, s);
         } catch (const Error& e) {
             if (e.code() != ErrorCode::OutOfRange) throw;
-            if (s < LowEnd(p, Kind::S)) lo = p; else hi = p;
+            if (s < LowEnd(p, Kind::S)) lo = p, loSeen = true; else hi = p, hiSeen = true;
             p = std::sqrt(lo * hi);
             if (hi / lo - 1 < 1e-14) break;
             continue;
         }
         const double f = o.h - h;
         if (std::abs(f) <= 1e-11 * std::max(std::abs(h), 1.0)) return o;
-        if (f > 0) hi = p; else lo = p;
+        if (f > 0) hi = p, hiSeen = true; else lo = p, loSeen = true;
         double next = p * std::exp(-f / (1000.0 * o.v * p));
-        if (!(next > lo && next < hi)) next = std::sqrt(lo * hi);
+        if (next >= hi && !hiSeen) next = hi;
+        else if (next <= lo && !loSeen) next = lo;
+        else if (!(next > lo && next < hi)) next = std::sqrt(lo * hi);
         if (std::abs(next / p - 1) < 1e-14 || hi / lo - 1 < 1e-14) {
             if (std::abs(f) <= 1e-9 * std::max(std::abs(h), 1.0)) return o;
             break;  // the bracket closed on an end of the range without meeting h
