@@ -1,6 +1,10 @@
 // Cost of one calculation request per case of the chain, and batch throughput.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -39,17 +43,51 @@ std::string PressureTemperatureCsv(int rows) {
 
 namespace {
 
-void BatchThroughput(benchmark::State& state) {
+// Counts the bytes instead of keeping them.
+class CountingSink : public Cli::ByteSink {
+public:
+    void Write(std::string_view bytes) override { bytes_ += bytes.size(); }
+    std::size_t bytes_ = 0;
+};
+
+void RunRows(benchmark::State& state, Cli::ByteSink& out, const std::function<void()>& rewind) {
     const int rows = static_cast<int>(state.range(0));
     const std::string csv = PressureTemperatureCsv(rows);
+    Cli::BatchOptions options;
+    options.jobs = static_cast<int>(state.range(1));
+    options.source = "bench";
     for (auto _ : state) {
-        std::ostringstream out, diagnostics;
-        const auto summary = Cli::RunBatch(csv, out, diagnostics, false, "bench");
+        rewind();
+        Cli::StringSource input(csv);
+        CountingSink diagnostics;
+        const auto summary = Cli::RunBatch(input, out, diagnostics, options);
         if (summary.rows != rows || summary.malformed != 0) state.SkipWithError("batch lost rows");
-        benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BatchThroughput)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Pressure-and-temperature rows through the whole batch (read, compute, write) with
+// --jobs 1 and 2, output counted in memory.
+void BatchThroughput(benchmark::State& state) {
+    CountingSink out;
+    RunRows(state, out, [] {});
+}
+BENCHMARK(BatchThroughput)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the output written to a file, as `torvanel-cli --batch in.csv > out.csv` does.
+void BatchToFile(benchmark::State& state) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    Cli::FdSink out(fileno(file), "the temporary file");
+    RunRows(state, out, [&] {
+        if (::ftruncate(fileno(file), 0) != 0 || ::lseek(fileno(file), 0, SEEK_SET) != 0)
+            state.SkipWithError("cannot rewind the temporary file");
+    });
+    std::fclose(file);
+}
+BENCHMARK(BatchToFile)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,7 +5,9 @@
         --cpp build/release/bench/array_bench
 
 Each routine runs over the grid of bench/ArrayBench.cpp (10^6 states; 10^5 for
-state_from_hs); each figure is the best of --repeat runs, C++ and Python runs alternating. "speed" is the Python call's states per second as a share of the C++ loop's.
+state_from_hs); each figure is the best of --repeat runs, C++ and Python runs alternating,
+in CPU time of the calling thread (wall time on a shared machine measures the neighbours).
+"speed" is the Python call's states per second as a share of the C++ loop's.
 """
 
 import argparse
@@ -41,9 +43,9 @@ def python_ns(name, n, repeat):
     routine = getattr(ifc67, name)
     best = float("inf")
     for _ in range(repeat):
-        start = time.perf_counter()
+        start = time.thread_time()
         routine(*args)
-        best = min(best, time.perf_counter() - start)
+        best = min(best, time.thread_time() - start)
     return best / n * 1e9
 
 
@@ -53,7 +55,7 @@ def cpp_ns(binary, name):
                           capture_output=True, text=True, check=True)
     run = json.loads(done.stdout)["benchmarks"][0]
     states = int(run["run_name"].split("/")[1])
-    return run["real_time"] * {"ms": 1e6, "us": 1e3, "ns": 1.0}[run["time_unit"]] / states, states
+    return run["cpu_time"] * {"ms": 1e6, "us": 1e3, "ns": 1.0}[run["time_unit"]] / states, states
 
 
 def main():

@@ -1,12 +1,18 @@
 #include "Batch.h"
 
-#include <csv.h>
-
 #include <algorithm>
-#include <ostream>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "Output.h"
 #include "Request.h"
+#include "Text.h"
 
 namespace Cli {
 
@@ -24,240 +30,515 @@ std::vector<std::string> ResultColumns() {
 
 namespace {
 
-// libcsv hands over fields and record ends through C callbacks.
-struct ParseState {
-    std::vector<std::string> fields;
-    std::vector<std::vector<std::string>> completed;  // records ended since the last look
+// ---- Header ----------------------------------------------------------------------------
+
+// The window's labels of the seven entry boxes without their units, reading order.
+constexpr std::array<std::string_view, 7> kChineseNames = {
+    "压力", "温度", "比焓", "比熵", "干度", "环境压力", "环境温度",
+};
+// The unit each box reads, as UnitKey gives it; dryness takes none, "1" or the label's 温差.
+constexpr std::array<std::string_view, 7> kUnitKeys = {"mpa", "c", "kjkg", "kjkgk", "", "mpa", "c"};
+constexpr std::array<std::string_view, 7> kUnitNames = {
+    "MPa", "°C", "kJ/kg", "kJ/(kg·K)", "no unit", "MPa", "°C",
 };
 
-void OnField(void* data, std::size_t length, void* state) {
-    static_cast<ParseState*>(state)->fields.emplace_back(static_cast<const char*>(data), length);
-}
+constexpr std::array<std::string_view, 6> kOpeners = {"(", "[", "（", "［", "【", "〔"};
+constexpr std::array<std::string_view, 6> kClosers = {")", "]", "）", "］", "】", "〕"};
+constexpr std::array<std::string_view, 3> kSpaces = {" ", "\t", "\u3000"};
 
-void OnRecordEnd(int, void* state) {
-    auto* s = static_cast<ParseState*>(state);
-    s->completed.push_back(std::move(s->fields));
-    s->fields.clear();
-}
-
-bool IsBlankLine(std::string_view line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
-}
-
-// The physical lines of the text, each with its terminator (LF, CR LF or a lone CR).
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        if (text[i] == '\n' || text[i] == '\r') {
-            lines.push_back(text.substr(start, i + 1 - start));
-            start = i + 1;
+std::string_view Trim(std::string_view text) {
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (auto space : kSpaces) {
+            if (text.starts_with(space)) text.remove_prefix(space.size()), trimmed = true;
+            if (text.ends_with(space)) text.remove_suffix(space.size()), trimmed = true;
         }
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+    return text;
 }
 
-class Parser {
-public:
-    Parser() { Reset(); }
-    ~Parser() { csv_free(&parser_); }
-    Parser(const Parser&) = delete;
-    Parser& operator=(const Parser&) = delete;
+// Splits "name (unit)" into its name and the text inside a trailing pair of brackets
+// (nested brackets allowed, ASCII and full-width mixed as in 环境压力（MPa)).
+std::pair<std::string_view, std::optional<std::string_view>> SplitUnit(std::string_view cell) {
+    const auto endsWithAny = [](std::string_view text, const auto& set) -> std::size_t {
+        for (auto token : set)
+            if (text.ends_with(token)) return token.size();
+        return 0;
+    };
+    const std::size_t closer = endsWithAny(cell, kClosers);
+    if (closer == 0) return {cell, std::nullopt};
+    int depth = 0;
+    for (std::size_t end = cell.size(); end > 0;) {
+        const std::string_view head = cell.substr(0, end);
+        if (const std::size_t c = endsWithAny(head, kClosers)) {
+            ++depth;
+            end -= c;
+        } else if (const std::size_t o = endsWithAny(head, kOpeners)) {
+            end -= o;
+            if (--depth == 0)
+                return {Trim(cell.substr(0, end)), cell.substr(end + o, cell.size() - closer - end - o)};
+        } else {
+            --end;
+        }
+    }
+    return {cell, std::nullopt};
+}
 
-    void Reset() {
-        if (initialised_) csv_free(&parser_);
-        csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
-        initialised_ = true;
-        state_.fields.clear();
-        state_.completed.clear();
+std::string NameKey(std::string_view name) {
+    std::string key;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == ' ' || c == '-') c = '_';
+        if (c == '_' && !key.empty() && key.back() == '_') continue;
+        key += c;
     }
-    // Feeds one line; false on a parse error.
-    bool Feed(std::string_view line) {
-        return csv_parse(&parser_, line.data(), line.size(), OnField, OnRecordEnd, &state_) == line.size();
+    return key;
+}
+
+// A unit reduced to lower-case letters, digits and %: "kJ/(kg·K)" and "kJ/kg K" give "kjkgk",
+// "°C", "℃", "度" and "deg C" give "c".
+std::string UnitKey(std::string_view unit) {
+    std::string key;
+    for (std::size_t i = 0; i < unit.size();) {
+        if (unit.substr(i).starts_with("℃") || unit.substr(i).starts_with("度")) {
+            key += 'c';
+            i += 3;
+            continue;
+        }
+        if (unit.substr(i).starts_with("°") || unit.substr(i).starts_with("·")) {
+            i += 2;
+            continue;
+        }
+        char c = unit[i++];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%') key += c;
+        else if (static_cast<unsigned char>(c) >= 0x80) key += c;  // other characters stay
     }
-    // Ends the text; false when the last field's quote is never closed.
-    bool Finish() { return csv_fini(&parser_, OnField, OnRecordEnd, &state_) == 0; }
-    ParseState& State() { return state_; }
+    if (key.starts_with("deg")) key.erase(0, 3);
+    return key;
+}
+
+bool UnitFits(int column, std::string_view key) {
+    if (column == 4) return key.empty() || key == "1" || key == "温差";
+    return key == kUnitKeys[column];
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// A column a user most likely meant as one of the quantities: a symbol, a quantity's word in
+// English or Chinese, a misspelt column name, or a unit of pressure, temperature or energy.
+bool LooksLikeQuantity(const std::string& key, std::optional<std::string_view> unit) {
+    static constexpr std::string_view kSymbols[] = {"p", "t", "h", "s", "x", "p0", "t0", "p_0", "t_0"};
+    static constexpr std::string_view kWords[] = {
+        "press", "temp", "enthalp", "entrop", "dryness", "quality", "ambient",
+        "压", "温", "焓", "熵", "干度", "环境",
+    };
+    static constexpr std::string_view kUnits[] = {
+        "mpa", "kpa", "pa", "bar", "psi", "atm", "c", "k", "f", "kjkg", "jkg", "kjkgk", "jkgk", "btulb", "温差",
+    };
+    if (std::find(std::begin(kSymbols), std::end(kSymbols), key) != std::end(kSymbols)) return true;
+    for (auto word : kWords)
+        if (key.find(word) != std::string::npos) return true;
+    for (const auto& name : kInputColumns)
+        if (EditDistance(key, name) <= 2) return true;
+    if (unit) {
+        const std::string unitKey = UnitKey(*unit);
+        if (std::find(std::begin(kUnits), std::end(kUnits), unitKey) != std::end(kUnits)) return true;
+    }
+    return false;
+}
+
+// ---- Rows ------------------------------------------------------------------------------
+
+// A block of rows travelling from the reader through a worker to the writer.
+struct Chunk {
+    struct Slot {
+        bool problem = false;
+        CsvRecord record;
+        CsvProblem issue;
+    };
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+    long long bytesRead = 0;  // reader position after the block
+    std::string out, diagnostics;
+    long long faulted = 0, malformed = 0;
+    bool computed = false;
+};
+
+constexpr std::size_t kChunkRows = 1024;
+constexpr long long kChunkBytes = 1 << 20;
+
+std::string NoticesText(const Query::RequestResult& result) {
+    std::string text;
+    for (const auto& notice : result.notices) {
+        if (!text.empty()) text += "; ";
+        text += Query::NoticeId(notice.code);
+        text += ": ";
+        text += notice.text;
+    }
+    return text;
+}
+
+class BatchRun {
+public:
+    BatchRun(ByteSource& input, ByteSink& out, ByteSink& diagnostics, const BatchOptions& options)
+        : input_(input), out_(out), diagnostics_(diagnostics), options_(options), reader_(input, stop_) {}
+
+    BatchSummary Run();
 
 private:
-    csv_parser parser_{};
-    bool initialised_ = false;
-    ParseState state_;
+    void ReadHeader();
+    bool Fill(Chunk& chunk);  // false once the input has ended
+    void Compute(Chunk& chunk) const;
+    void ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::EntryTexts& entries) const;
+    void ErrorRow(const CsvProblem& problem, Chunk& chunk) const;
+    void Emit(Chunk& chunk);
+    void RunParallel(int jobs);
+    void RunSequential();
+
+    ByteSource& input_;
+    ByteSink& out_;
+    ByteSink& diagnostics_;
+    const BatchOptions& options_;
+    std::atomic<bool> stop_{false};
+    CsvReader reader_;
+    std::exception_ptr readError_;
+
+    std::size_t columns_ = 0;
+    std::vector<int> entryOf_;  // entry box of each input column, or -1 for an echoed extra
+    BatchSummary summary_;
 };
+
+void BatchRun::ReadHeader() {
+    CsvRecord header;
+    CsvProblem problem;
+    const auto item = reader_.Next(header, problem);
+    const std::string& source = options_.source;
+    if (item == CsvReader::Item::End) throw UsageError(source + ": no header row");
+    if (item == CsvReader::Item::Problem)
+        throw UsageError(source + ":" + std::to_string(problem.line) + ": the header row cannot be read: " +
+                         problem.what);
+    const std::string at = source + ":" + std::to_string(header.line) + ": ";
+    columns_ = header.fields.size();
+    entryOf_.assign(columns_, -1);
+    std::string diagnostics;
+    bool any = false;
+    for (std::size_t c = 0; c < columns_; ++c) {
+        const std::string& cell = header.fields[c];
+        int entry = -1;
+        try {
+            entry = InputColumnOf(cell);
+        } catch (const UsageError& e) {
+            throw UsageError(at + e.what());
+        }
+        if (entry < 0) {
+            diagnostics += at + "column " + Excerpt(cell) + " is not an input column; it is echoed unchanged\n";
+            continue;
+        }
+        if (std::find(entryOf_.begin(), entryOf_.end(), entry) != entryOf_.end())
+            throw UsageError(at + "column " + Excerpt(cell) + " gives " + kInputColumns[entry] +
+                             " a second time");
+        entryOf_[c] = entry;
+        any = true;
+    }
+    if (!any)
+        throw UsageError(at + "the header row names none of the input columns (pressure, temperature, "
+                              "enthalpy, entropy, dryness, ambient_pressure, ambient_temperature)");
+    reader_.SetFieldCap(columns_ + 1);
+
+    std::string row;
+    for (std::size_t c = 0; c < columns_; ++c) {
+        row += SafeCsvField(header.fields[c]);
+        row += ',';
+    }
+    for (const auto& name : ResultColumns()) {
+        row += name;
+        row += ',';
+    }
+    row += "error,notices\n";
+    if (!diagnostics.empty()) diagnostics_.Write(diagnostics);
+    out_.Write(row);
+}
+
+bool BatchRun::Fill(Chunk& chunk) {
+    chunk.used = 0;
+    const long long start = reader_.Consumed();
+    try {
+        while (chunk.used < kChunkRows && reader_.Consumed() - start < kChunkBytes) {
+            // What is read already goes on before the reader waits for more input, so that
+            // rows typed or piped slowly come out as they arrive.
+            if (chunk.used > 0 && reader_.NeedsInput()) break;
+            if (chunk.used == chunk.slots.size()) chunk.slots.emplace_back();
+            auto& slot = chunk.slots[chunk.used];
+            const auto item = reader_.Next(slot.record, slot.issue);
+            if (item == CsvReader::Item::End) {
+                chunk.bytesRead = reader_.Consumed();
+                return false;
+            }
+            slot.problem = item == CsvReader::Item::Problem;
+            ++chunk.used;
+        }
+    } catch (const IoError&) {
+        readError_ = std::current_exception();
+        chunk.bytesRead = reader_.Consumed();
+        return false;
+    }
+    chunk.bytesRead = reader_.Consumed();
+    return true;
+}
+
+void BatchRun::ErrorRow(const CsvProblem& problem, Chunk& chunk) const {
+    ++chunk.malformed;
+    chunk.diagnostics += options_.source + ":" + std::to_string(problem.line) + ": " + problem.what +
+                         "; the row is written with an error\n";
+    const char* reason = "引号位置不对";
+    switch (problem.kind) {
+        case CsvProblem::Kind::StrayQuote: break;
+        case CsvProblem::Kind::UnclosedQuote: reason = "引号没有闭合"; break;
+        case CsvProblem::Kind::TooLong: reason = "一行超过 1 MiB"; break;
+        case CsvProblem::Kind::TooManyFields: reason = "字段比表头多"; break;
+        case CsvProblem::Kind::TooFewFields: reason = "字段比表头少"; break;
+    }
+    chunk.out.append(columns_ + Query::kResultCount, ',');
+    chunk.out += "第 " + std::to_string(problem.line) + " 行的 CSV 格式有误（" + reason + "），未能读取。,\n";
+}
+
+void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::EntryTexts& entries) const {
+    if (record.fieldCount != columns_) {
+        const bool more = record.fieldCount > columns_;
+        ErrorRow({more ? CsvProblem::Kind::TooManyFields : CsvProblem::Kind::TooFewFields, record.line,
+                  "a row with " + std::to_string(record.fieldCount) + (record.fieldCount == 1 ? " field" : " fields") +
+                      ", but the header has " + std::to_string(columns_)},
+                 chunk);
+        return;
+    }
+    for (auto& entry : entries) entry.clear();
+    for (std::size_t c = 0; c < columns_; ++c)
+        if (entryOf_[c] >= 0) entries[entryOf_[c]] = record.fields[c];
+    const auto result = Query::Calculate(entries);
+
+    std::string& out = chunk.out;
+    for (std::size_t c = 0; c < columns_; ++c) {
+        out += SafeCsvField(record.fields[c]);
+        out += ',';
+    }
+    if (result.ok) {
+        for (int i = 0; i < Query::kResultCount; ++i) {
+            if (options_.precise) {
+                out += ResultText(result, i, true);
+            } else {
+                out += result.texts[i];
+            }
+            out += ',';
+        }
+        out += ',';
+    } else {
+        ++chunk.faulted;
+        out.append(Query::kResultCount, ',');
+        out += SafeCsvField(EscapeControls(result.message));
+        out += ',';
+    }
+    out += CsvField(NoticesText(result));
+    out += '\n';
+}
+
+void BatchRun::Compute(Chunk& chunk) const {
+    chunk.out.clear();
+    chunk.diagnostics.clear();
+    chunk.faulted = chunk.malformed = 0;
+    Query::EntryTexts entries;
+    for (std::size_t k = 0; k < chunk.used; ++k) {
+        const auto& slot = chunk.slots[k];
+        if (slot.problem) {
+            ErrorRow(slot.issue, chunk);
+        } else {
+            ComputeRecord(slot.record, chunk, entries);
+        }
+    }
+}
+
+void BatchRun::Emit(Chunk& chunk) {
+    if (chunk.used > 0) {
+        out_.Write(chunk.out);
+        // A diagnostic that cannot be written does not stop the rows; the exit status still tells.
+        if (!chunk.diagnostics.empty()) {
+            try {
+                diagnostics_.Write(chunk.diagnostics);
+            } catch (const IoError&) {
+            }
+        }
+    }
+    summary_.rows += static_cast<long long>(chunk.used);
+    summary_.faulted += chunk.faulted;
+    summary_.malformed += chunk.malformed;
+    if (options_.progress) options_.progress({summary_.rows, chunk.bytesRead, input_.Size()});
+}
+
+void BatchRun::RunSequential() {
+    Chunk chunk;
+    for (bool more = true; more;) {
+        more = Fill(chunk);
+        Compute(chunk);
+        Emit(chunk);
+    }
+}
+
+// One reader thread fills blocks, `jobs` workers compute them, and the calling thread writes
+// them in input order. At most a few blocks per worker are in flight, so that memory stays
+// bounded however far the reader could run ahead.
+void BatchRun::RunParallel(int jobs) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Chunk*> work, order, idle;
+    bool readDone = false;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    for (int k = 0; k < 2 * jobs + 2; ++k) {
+        chunks.push_back(std::make_unique<Chunk>());
+        idle.push_back(chunks.back().get());
+    }
+
+    std::thread reader([&] {
+        for (bool more = true; more;) {
+            Chunk* chunk = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !idle.empty() || stop_; });
+                if (stop_) break;
+                chunk = idle.front();
+                idle.pop_front();
+            }
+            more = Fill(*chunk);
+            std::lock_guard lock(mutex);
+            chunk->computed = false;
+            if (chunk->used > 0 || !more) {
+                work.push_back(chunk);
+                order.push_back(chunk);
+            } else {
+                idle.push_back(chunk);
+            }
+            changed.notify_all();
+        }
+        std::lock_guard lock(mutex);
+        readDone = true;
+        changed.notify_all();
+    });
+    std::vector<std::thread> workers;
+    for (int k = 0; k < jobs; ++k) {
+        workers.emplace_back([&] {
+            while (true) {
+                Chunk* chunk = nullptr;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return !work.empty() || readDone || stop_; });
+                    if (work.empty() || stop_) return;
+                    chunk = work.front();
+                    work.pop_front();
+                }
+                Compute(*chunk);
+                std::lock_guard lock(mutex);
+                chunk->computed = true;
+                changed.notify_all();
+            }
+        });
+    }
+
+    std::exception_ptr writeError;
+    while (true) {
+        Chunk* chunk = nullptr;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return (!order.empty() && order.front()->computed) || (readDone && order.empty()); });
+            if (order.empty()) break;
+            chunk = order.front();
+            order.pop_front();
+        }
+        try {
+            Emit(*chunk);
+        } catch (...) {
+            writeError = std::current_exception();
+            std::lock_guard lock(mutex);
+            stop_ = true;
+            changed.notify_all();
+            break;
+        }
+        std::lock_guard lock(mutex);
+        idle.push_back(chunk);
+        changed.notify_all();
+    }
+    reader.join();
+    for (auto& worker : workers) worker.join();
+    if (writeError) std::rethrow_exception(writeError);
+}
+
+BatchSummary BatchRun::Run() {
+    ReadHeader();
+    if (options_.jobs > 1) {
+        RunParallel(options_.jobs);
+    } else {
+        RunSequential();
+    }
+    if (readError_) std::rethrow_exception(readError_);
+    return summary_;
+}
 
 }  // namespace
 
-void ReadCsv(std::string_view text, const std::function<void(CsvRecord&)>& onRecord,
-             const std::function<void(const CsvProblem&)>& onProblem) {
-    const auto lines = Lines(text);
-    std::size_t next = 0;  // index of the next line to feed
-    while (true) {
-        Parser parser;
-        auto& state = parser.State();
-        bool inRecord = false;
-        std::size_t recordStart = next;
-        bool restarted = false;
-        for (std::size_t i = next; i < lines.size(); ++i) {
-            if (!inRecord) {
-                if (IsBlankLine(lines[i])) continue;
-                inRecord = true;
-                recordStart = i;
-            }
-            if (!parser.Feed(lines[i])) {
-                onProblem({CsvProblem::Kind::StrayQuote, static_cast<int>(i + 1), "a quote in the wrong place (a quoted field must be "
-                                                    "the whole field, with inner quotes doubled)"});
-                parser.Reset();
-                inRecord = false;
-                continue;
-            }
-            if (!state.completed.empty()) {
-                for (auto& fields : state.completed) {
-                    CsvRecord record{std::move(fields), static_cast<int>(recordStart + 1)};
-                    onRecord(record);
-                }
-                state.completed.clear();
-                inRecord = false;
-            }
-        }
-        if (!parser.Finish()) {
-            // The quote opened in this record never closes: it swallowed every later line.
-            // Report it and read on from the line after its start.
-            onProblem({CsvProblem::Kind::UnclosedQuote, static_cast<int>(recordStart + 1),
-                       "a quote that is never closed"});
-            next = recordStart + 1;
-            restarted = true;
-        } else {
-            for (auto& fields : state.completed) {
-                CsvRecord record{std::move(fields), static_cast<int>(recordStart + 1)};
-                onRecord(record);
-            }
-        }
-        if (!restarted) return;
+int InputColumnOf(std::string_view cell) {
+    if (cell.starts_with("\xEF\xBB\xBF")) cell.remove_prefix(3);
+    const auto [name, unit] = SplitUnit(Trim(cell));
+    const std::string key = NameKey(name);
+    for (int c = 0; c < Query::kEntryCount; ++c) {
+        if (key != kInputColumns[c] && key != kChineseNames[c]) continue;
+        if (unit && !UnitFits(c, UnitKey(*unit)))
+            throw UsageError("column " + Excerpt(cell) + " gives the " + kInputColumns[c] + " in " +
+                             Excerpt(*unit) + ", but it is read in " + std::string(kUnitNames[c]) +
+                             "; convert the column or drop the unit");
+        return c;
     }
+    if (LooksLikeQuantity(key, unit))
+        throw UsageError("column " + Excerpt(cell) +
+                         " looks like a quantity but names none of the input columns pressure, temperature, "
+                         "enthalpy, entropy, dryness, ambient_pressure, ambient_temperature (or the window's "
+                         "labels 压力(MPa), 温度（度）, 比焓(kJ/kg), 比熵(kJ/kg K), 干度（温差）, 环境压力（MPa), "
+                         "环境温度（度）); rename it, or the rows would be computed without it");
+    return -1;
 }
 
-std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-    std::string quoted = "\"";
-    for (char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+BatchSummary RunBatch(ByteSource& input, ByteSink& out, ByteSink& diagnostics, const BatchOptions& options) {
+    BatchRun run(input, out, diagnostics, options);
+    return run.Run();
 }
 
-BatchSummary RunBatch(std::string_view text, std::ostream& out, std::ostream& diagnostics,
-                      bool precise, std::string_view source) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // UTF-8 byte order mark
-
-    BatchSummary summary;
-    bool haveHeader = false;
-    std::size_t columns = 0;
-    std::vector<int> entryOf;  // entry box of each input column, or -1 for an echoed extra
-    std::string buffer;
-    const auto resultColumns = ResultColumns();
-
-    auto flush = [&] {
-        out << buffer;
-        buffer.clear();
-    };
-    auto writeEmptyRow = [&](const std::string& error) {
-        for (std::size_t c = 0; c < columns + resultColumns.size(); ++c) buffer += ',';
-        buffer += CsvField(error);
-        buffer += '\n';
-    };
-
-    auto onHeader = [&](CsvRecord& record) {
-        columns = record.fields.size();
-        entryOf.assign(columns, -1);
-        bool any = false;
-        for (std::size_t c = 0; c < columns; ++c) {
-            const std::string& name = record.fields[c];
-            const auto known = std::find(kInputColumns.begin(), kInputColumns.end(), name);
-            if (known == kInputColumns.end()) {
-                diagnostics << source << ":" << record.line << ": column '" << name
-                            << "' is not an input column; it is echoed unchanged\n";
-                continue;
-            }
-            const int entry = static_cast<int>(known - kInputColumns.begin());
-            if (std::find(entryOf.begin(), entryOf.end(), entry) != entryOf.end())
-                throw UsageError(std::string(source) + ":" + std::to_string(record.line) +
-                                 ": column '" + name + "' appears twice in the header");
-            entryOf[c] = entry;
-            any = true;
+BatchSummary RunBatch(std::string_view text, std::string& out, std::string& diagnostics,
+                      const BatchOptions& options) {
+    StringSource input(text);
+    StringSink outSink, diagnosticsSink;
+    outSink.text = std::move(out);
+    diagnosticsSink.text = std::move(diagnostics);
+    struct Restore {
+        std::string& out;
+        std::string& diagnostics;
+        StringSink& outSink;
+        StringSink& diagnosticsSink;
+        ~Restore() {
+            out = std::move(outSink.text);
+            diagnostics = std::move(diagnosticsSink.text);
         }
-        if (!any)
-            throw UsageError(std::string(source) + ":" + std::to_string(record.line) +
-                             ": the header row names none of the input columns (pressure, temperature, "
-                             "enthalpy, entropy, dryness, ambient_pressure, ambient_temperature)");
-        for (std::size_t c = 0; c < columns; ++c) {
-            buffer += CsvField(record.fields[c]);
-            buffer += ',';
-        }
-        for (const auto& name : resultColumns) {
-            buffer += name;
-            buffer += ',';
-        }
-        buffer += "error\n";
-        haveHeader = true;
-    };
-
-    auto onProblem = [&](const CsvProblem& problem) {
-        if (!haveHeader)
-            throw UsageError(std::string(source) + ":" + std::to_string(problem.line) +
-                             ": the header row cannot be read: " + problem.what);
-        ++summary.rows;
-        ++summary.malformed;
-        diagnostics << source << ":" << problem.line << ": " << problem.what << "; row skipped\n";
-        const char* reason = problem.kind == CsvProblem::Kind::UnclosedQuote ? "引号没有闭合"
-                             : problem.kind == CsvProblem::Kind::TooManyFields ? "字段比表头多"
-                                                                               : "引号位置不对";
-        writeEmptyRow("第 " + std::to_string(problem.line) + " 行的 CSV 格式有误（" + reason +
-                      "），未能读取。");
-    };
-
-    Query::EntryTexts entries;
-    auto onRecord = [&](CsvRecord& record) {
-        if (!haveHeader) {
-            onHeader(record);
-            return;
-        }
-        if (record.fields.size() > columns) {
-            onProblem({CsvProblem::Kind::TooManyFields, record.line, "a row with " + std::to_string(record.fields.size()) +
-                                        " fields, but the header has " + std::to_string(columns)});
-            return;
-        }
-        ++summary.rows;
-        for (auto& entry : entries) entry.clear();
-        for (std::size_t c = 0; c < record.fields.size(); ++c)
-            if (entryOf[c] >= 0) entries[entryOf[c]] = record.fields[c];
-        const auto result = Query::Calculate(entries);
-
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (c < record.fields.size()) buffer += CsvField(record.fields[c]);
-            buffer += ',';
-        }
-        if (result.ok) {
-            for (int i = 0; i < Query::kResultCount; ++i) {
-                buffer += ResultText(result, i, precise);
-                buffer += ',';
-            }
-            buffer += '\n';
-        } else {
-            ++summary.faulted;
-            for (int i = 0; i < Query::kResultCount; ++i) buffer += ',';
-            buffer += CsvField(result.message);
-            buffer += '\n';
-        }
-        if (buffer.size() > (1u << 16)) flush();
-    };
-
-    ReadCsv(text, onRecord, onProblem);
-    if (!haveHeader) throw UsageError(std::string(source) + ": no header row");
-    flush();
-    return summary;
+    } restore{out, diagnostics, outSink, diagnosticsSink};
+    return RunBatch(input, outSink, diagnosticsSink, options);
 }
 
 }  // namespace Cli

@@ -1,60 +1,66 @@
-// Batch requests from CSV: one calculation request per row, results written as CSV.
+// Batch requests from CSV: one calculation request per row, results written as CSV, streamed
+// (a block of rows read, computed and written at a time) on one or several threads.
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Csv.h"
+
 namespace Cli {
 
-// A problem with the input as a whole (no header, a header that names no input column,
-// a duplicate column): nothing is computed.
+// A problem with the input as a whole (no header, a header that names no input column, a
+// duplicate column, a column that looks like a quantity but cannot be matched): nothing is
+// computed.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// One record of a CSV text: its fields and the line (from 1) it starts on.
-struct CsvRecord {
-    std::vector<std::string> fields;
-    int line = 0;
-};
-
-// A record that cannot be read: the line it is found on and what is wrong.
-struct CsvProblem {
-    enum class Kind { StrayQuote, UnclosedQuote, TooManyFields };
-    Kind kind = Kind::StrayQuote;
-    int line = 0;
-    std::string what;  // in English, for the diagnostics
-};
-
-// Reads RFC 4180 text record by record, in order. A record with an unterminated quote or
-// a stray quote is handed to `onProblem` and reading goes on with the next line, so that
-// every readable record still reaches `onRecord`.
-void ReadCsv(std::string_view text, const std::function<void(CsvRecord&)>& onRecord,
-             const std::function<void(const CsvProblem&)>& onProblem);
-
-// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(std::string_view field);
+// The entry box (0..6, reading order) a header cell names, or -1 for a column that is only
+// echoed. Case, surrounding spaces and a bracketed unit are ignored, spaces and hyphens
+// count as underscores, and the window's labels are accepted (压力(MPa), 温度（度）, ...).
+// Throws UsageError for a cell that looks like a quantity but names no input column, or
+// that gives a unit other than the one the box reads (MPa, °C, kJ/kg, kJ/(kg·K)).
+int InputColumnOf(std::string_view cell);
 
 struct BatchSummary {
-    int rows = 0;       // data rows, readable or not
-    int faulted = 0;    // rows whose request faulted
-    int malformed = 0;  // rows that could not be read
+    long long rows = 0;       // data rows, readable or not
+    long long faulted = 0;    // rows whose request faulted
+    long long malformed = 0;  // rows that could not be read
 };
 
-// Runs one request per data row of `text` and writes the result CSV to `out`: the input
-// columns echoed, the eighteen results (rounded display texts, or with `precise` the
-// shortest texts of the unrounded values; pressures in MPa, temperatures in °C,
-// enthalpies and exergies in kJ/kg, entropies in kJ/(kg·K), volumes in m³/kg), then
-// `error`. Unreadable rows are reported on `diagnostics` with `source` and their line, and
-// keep their place in the output with an error text. Throws UsageError for a missing or
-// unusable header.
-BatchSummary RunBatch(std::string_view text, std::ostream& out, std::ostream& diagnostics,
-                      bool precise, std::string_view source);
+struct BatchProgress {
+    long long rows = 0;        // rows written so far
+    long long bytesRead = 0;   // input bytes behind them
+    long long totalBytes = -1; // the input's size when known
+};
+
+struct BatchOptions {
+    bool precise = false;
+    int jobs = 1;                       // threads computing rows; output order never changes
+    std::string source = "<stdin>";    // the input's name in diagnostics
+    // Called on the calling thread after each block of rows is written.
+    std::function<void(const BatchProgress&)> progress;
+};
+
+// Runs one request per data row of `input` and writes the result CSV to `out`: the input
+// columns echoed (SafeCsvField), the eighteen results (rounded display texts, or with
+// `precise` the shortest texts of the unrounded values; pressures in MPa, temperatures in
+// °C, enthalpies and exergies in kJ/kg, entropies in kJ/(kg·K), volumes in m³/kg), then
+// `error` and `notices`. Every data row gives exactly one output row, in input order; a row
+// that cannot be read (see CsvReader), with more or fewer fields than the header, gets an
+// error naming its line and is reported on `diagnostics`. Memory does not grow with the
+// number of rows. Throws UsageError for a missing or unusable header (before writing
+// anything) and IoError when reading or writing fails (after writing every row read before).
+BatchSummary RunBatch(ByteSource& input, ByteSink& out, ByteSink& diagnostics, const BatchOptions& options);
+
+// The same for a text in memory, appending to `out` and `diagnostics`.
+BatchSummary RunBatch(std::string_view text, std::string& out, std::string& diagnostics,
+                      const BatchOptions& options);
 
 // Names of the seven input columns, in the request's reading order.
 extern const std::vector<std::string> kInputColumns;

@@ -1,4 +1,5 @@
 #include "Output.h"
+#include "Text.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ std::string Table(const Query::RequestResult& result, bool precise) {
 
 std::string NoticeLines(const Query::RequestResult& result) {
     std::string lines;
-    for (const auto& notice : result.notices) lines += "注意：" + notice.text + "\n";
+    for (const auto& notice : result.notices) lines += "注意：" + EscapeControls(notice.text) + "\n";  // may quote a box text
     return lines;
 }
 

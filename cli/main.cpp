@@ -2,14 +2,21 @@
 // from options or a batch from CSV.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "Batch.h"
+#include "ChartCommand.h"
 #include "Output.h"
 #include "Request.h"
+#include "Text.h"
 
 namespace {
 
@@ -58,20 +65,131 @@ constexpr const char* kFooter =
     "  torvanel-cli --batch states.csv > results.csv\n"
     "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n";
 
-bool ReadAll(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+// "-p=1" as "-p 1": CLI11 would take "=1" as the text of the box, which reads as 0.
+std::vector<std::string> SplitShortOptionsWithEquals(int argc, char** argv) {
+    std::vector<std::string> args;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--") options = false;
+        if (options && i > 0 && arg.size() >= 3 && arg[0] == '-' && arg[1] != '-' && arg[2] == '=') {
+            args.push_back(arg.substr(0, 2));
+            args.push_back(arg.substr(3));
+        } else {
+            args.push_back(std::move(arg));
+        }
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    return args;
+}
+
+// Rows done, rows/s and the time left on one line of standard error, redrawn at most five
+// times a second once the batch has run for half a second; diagnostics clear it first.
+class ProgressLine : public Cli::ByteSink {
+public:
+    explicit ProgressLine(bool shown) : shown_(shown), start_(Clock::now()) {}
+
+    void Update(const Cli::BatchProgress& progress) {
+        if (!shown_) return;
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - start_).count();
+        if (elapsed < 0.5 || now - last_ < std::chrono::milliseconds(200)) return;
+        last_ = now;
+        char line[160];
+        int n = std::snprintf(line, sizeof line, "\r%lld rows, %.0f rows/s", progress.rows,
+                              static_cast<double>(progress.rows) / elapsed);
+        if (progress.totalBytes > 0 && progress.bytesRead > 0) {
+            const double left = elapsed * static_cast<double>(progress.totalBytes - progress.bytesRead) /
+                                static_cast<double>(progress.bytesRead);
+            n += std::snprintf(line + n, sizeof line - n, ", %.0f s left", left);
+        }
+        std::snprintf(line + n, sizeof line - n, "\x1b[K");
+        Put(line);
+        drawn_ = true;
+        rows_ = progress.rows;
+    }
+    void Write(std::string_view bytes) override {
+        Clear();
+        Put(bytes);
+    }
+    // Ends the line with the totals, if it was ever drawn.
+    void Finish() {
+        if (!drawn_) return;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "\r%lld rows in %.1f s\x1b[K\n", rows_, elapsed);
+        Put(line);
+        drawn_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Clear() {
+        if (drawn_) Put("\r\x1b[K");
+        drawn_ = false;
+    }
+    void Put(std::string_view bytes) {
+        try {
+            sink_.Write(bytes);
+        } catch (const Cli::IoError&) {
+        }
+    }
+
+    Cli::FdSink sink_{STDERR_FILENO, "standard error"};
+    bool shown_;
+    bool drawn_ = false;
+    long long rows_ = 0;
+    Clock::time_point start_, last_{};
+};
+
+int Batch(const std::string& path, bool precise, int jobs) {
+    const bool fromStdin = path == "-";
+    const std::string name = fromStdin ? "standard input" : "'" + Cli::EscapeControls(path) + "'";
+    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::cerr << "torvanel-cli: cannot read " << name << ": " << std::generic_category().message(errno) << "\n";
+        return kExitUsage;
+    }
+    Cli::FdSource input(fd, name);
+    Cli::FdSink out(STDOUT_FILENO, "standard output");
+    ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+    Cli::BatchOptions options;
+    options.precise = precise;
+    options.jobs = jobs;
+    options.source = fromStdin ? "<stdin>" : Cli::EscapeControls(path);
+    options.progress = [&](const Cli::BatchProgress& p) { progress.Update(p); };
+    int status = kExitOk;
+    try {
+        const auto summary = Cli::RunBatch(input, out, progress, options);
+        // A malformed row is a request that could not be made; the rest were written.
+        status = summary.faulted > 0 || summary.malformed > 0 ? kExitFault : kExitOk;
+        progress.Finish();
+    } catch (const Cli::UsageError& e) {
+        std::cerr << "torvanel-cli: " << e.what() << "\n";
+        status = kExitUsage;
+    } catch (const Cli::IoError& e) {
+        progress.Finish();
+        std::cerr << "torvanel-cli: " << e.what() << "\n";
+        status = kExitUsage;
+    }
+    if (!fromStdin) ::close(fd);
+    return status;
+}
+
+// Writes a whole single-request answer or help text; a failed write is reported.
+int Print(std::string_view text, int status) {
+    try {
+        Cli::FdSink(STDOUT_FILENO, "standard output").Write(text);
+    } catch (const Cli::IoError& e) {
+        std::cerr << "torvanel-cli: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "chart") return Cli::RunChart(argc - 1, argv + 1);
     CLI::App app{kDescription, "torvanel-cli"};
     app.footer(kFooter);
     app.get_formatter()->column_width(34);
@@ -97,17 +215,26 @@ int main(int argc, char** argv) {
     bool json = false;
     bool precise = false;
     std::string batch;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     auto* jsonOption = app.add_flag("--json", json, "print {\"liquid\": {...}, \"vapour\": {...}} or {\"error\": ...}");
     app.add_flag("--precise", precise, "unrounded values (shortest text that reads back exactly)");
     auto* batchOption = app.add_option("--batch", batch, "CSV file of requests, or - for standard input")
                             ->type_name("FILE");
+    auto* jobsOption = app.add_option("-j,--jobs", jobs, "threads computing batch rows (default: all cores, here " +
+                                                             std::to_string(jobs) + ")")
+                           ->type_name("N")
+                           ->check(CLI::Range(1, 1024));
 
+    const auto args = SplitShortOptionsWithEquals(argc, argv);
+    std::vector<const char*> argp;
+    for (const auto& arg : args) argp.push_back(arg.c_str());
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        app.parse(static_cast<int>(argp.size()), argp.data());
+    } catch (const CLI::CallForHelp&) {
+        return Print(app.help(), kExitOk);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "torvanel-cli: " << e.what() << "\nRun 'torvanel-cli --help' for the options.\n";
+        std::cerr << "torvanel-cli: " << Cli::EscapeControls(e.what())
+                  << "\nRun 'torvanel-cli --help' for the options.\n";
         return kExitUsage;
     }
     // Checked here rather than with CLI11's excludes, which would clutter every help line.
@@ -124,35 +251,24 @@ int main(int argc, char** argv) {
             std::cerr << "torvanel-cli: --batch needs a file name, or - for standard input\n";
             return kExitUsage;
         }
+        return Batch(batch, precise, jobs);
     }
-
-    if (batchOption->count() > 0) {
-        std::string text;
-        if (!ReadAll(batch, text)) {
-            std::cerr << "torvanel-cli: cannot read '" << batch << "'\n";
-            return kExitUsage;
-        }
-        try {
-            const auto summary = Cli::RunBatch(text, std::cout, std::cerr, precise,
-                                               batch == "-" ? "<stdin>" : batch);
-            std::cout.flush();
-            // A malformed row is a request that could not be made; the rest were written.
-            return summary.faulted > 0 || summary.malformed > 0 ? kExitFault : kExitOk;
-        } catch (const Cli::UsageError& e) {
-            std::cerr << "torvanel-cli: " << e.what() << "\n";
-            return kExitUsage;
-        }
+    if (jobsOption->count() > 0) {
+        std::cerr << "torvanel-cli: --jobs is for --batch\nRun 'torvanel-cli --help' for the options.\n";
+        return kExitUsage;
     }
 
     const auto result = Query::Calculate(entries);
+    const int status = result.ok ? kExitOk : kExitFault;
     if (json) {
         // A box text quoted in a message may hold bytes that are not UTF-8.
-        std::cout << Cli::ToJson(result, precise).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                  << "\n";
-    } else if (result.ok) {
-        std::cout << Cli::Table(result, precise);
-    } else {
-        std::cerr << "错误：" << result.message << "\n" << Cli::NoticeLines(result);
+        return Print(Cli::ToJson(result, precise).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                     status);
     }
-    return result.ok ? kExitOk : kExitFault;
+    if (!result.ok) {
+        std::cerr << "错误：" << Cli::EscapeControls(result.message) << "\n"
+                  << Cli::NoticeLines(result);
+        return status;
+    }
+    return Print(Cli::Table(result, precise), status);
 }

@@ -52,7 +52,9 @@ public:
     std::vector<FaultInput> inputs;  // that routine's inputs
     std::string detail;              // the failing step, e.g. "radicand of Z is negative"
     std::vector<std::string> callers;  // outer routines, innermost first, e.g. "StateFromPH(p=150, h=1600)"
-    FaultKind cause = FaultKind::NoConvergence;  // for HsNotSolvable: the branch's own fault
+    FaultKind cause = FaultKind::NoConvergence;  // for HsNotSolvable: OutsideRegion when the
+                                                 // state found lies below ts (inputs p, t),
+                                                 // else the secant iteration's own fault
 
 private:
     void Compose();

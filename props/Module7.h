@@ -112,9 +112,15 @@ inline constexpr int kSatTemperatureStepLimit = 20000;
 inline constexpr int kSubcooledStepLimit = 10000;
 inline constexpr int kSuperheatedStepLimit = 500;
 inline constexpr int kHsWetStepLimit = 1000;
-// Work budget of one StateFromHS superheated iteration, in evaluations (EvaluationCount):
-// every step runs a whole SatTemperature iteration, which takes thousands of evaluations
-// at the tiny pressures that pairs far outside the formulation steer it to.
-inline constexpr unsigned long long kHsEvaluationBudget = 100000;
+// Work budget of the StateFromHS superheated secant iteration, in evaluations
+// (EvaluationCount): every step runs a whole SatTemperature iteration, which takes
+// thousands of evaluations at the tiny pressures that pairs far outside the formulation
+// steer it to. The iteration stops before a step that, costing as much as the latest one,
+// would pass the budget. Past it a Newton iteration finishes the pair; the whole call stays
+// below about 2 ms.
+inline constexpr unsigned long long kHsEvaluationBudget = 20000;
+// Pressure (bar) below which StateFromHS does not try SatTemperature: the iteration does
+// not settle there, and its step limit costs up to 0.1 s.
+inline constexpr double kHsLowestSatPressure = 1e-17;
 
 }  // namespace Module7

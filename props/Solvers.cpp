@@ -339,6 +339,17 @@ void StateFromPS(double P, double S, double& X, double& T, double& V, double& H)
 
 namespace {
 
+// SatTemperature for the h-s case's trial pressures. Below 1e-17 bar the saturation-
+// temperature iteration never settles (a scan of 3e5 pressures down to 1e-300 bar found
+// none) yet runs its whole step limit, slowed a hundredfold by subnormal numbers (up to
+// 0.1 s a call): raise its fault at once, so no pair that settles changes.
+double HsSatTemperature(double p) {
+    if (p < kHsLowestSatPressure)
+        throw Fault(FaultKind::NoConvergence, "SatTemperature", {{"p", p}},
+                    "saturation temperature iteration does not settle below 1e-17 bar");
+    return SatTemperature(p);
+}
+
 // A state the superheated secant of StateFromHS evaluated: where the sound solver starts.
 struct HsStart {
     double P = 0.0, T = 0.0;
@@ -351,6 +362,7 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
     static constexpr const char* kName = "StateFromHS";
     const std::initializer_list<FaultInput> in = {{"h", H}, {"s", S}};
     const unsigned long long startEvaluations = EvaluationCount();
+    unsigned long long spentBefore = 0;
     double yh = H / 4186.8, ys = S * 0.238846;
     double yhPrev = 0.0, ysPrev = 0.0, hPrev = 0.0, sPrev = 0.0, h = 0.0, s = 0.0;
     for (int n = 1;; ++n) {
@@ -363,7 +375,7 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
                                   in, "steering pressure out of the double range");
         T = 1000.0 * tau - 273.15;
         P = 980.665 * pr;
-        const double ts = SatTemperature(P);
+        const double ts = HsSatTemperature(P);
         double yhUsed, ysUsed;
         if (T >= ts) {
             yhUsed = yh;
@@ -384,9 +396,12 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
         if (std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6) return;
         if (n >= kSuperheatedStepLimit)
             throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
-        if (EvaluationCount() - startEvaluations > kHsEvaluationBudget)
+        // Stop before a step that, costing as much as this one, would pass the budget.
+        const unsigned long long spent = EvaluationCount() - startEvaluations;
+        if (spent + (spent - spentBefore) > kHsEvaluationBudget)
             throw Fault(FaultKind::NoConvergence, kName, in,
                         "superheated-steam iteration exceeded its work budget");
+        spentBefore = spent;
         if (n > 1) {
             if (h == hPrev || s == sPrev)
                 throw Fault(FaultKind::DivisionByZero, kName, in,
@@ -499,12 +514,24 @@ HsOutcome HsSound(double H, double S, const HsStart& best, double& X, double& P,
     for (auto [p0, t0] : starts) {
         double p = p0, t = t0;
         if (!HsNewton(H, S, p, t)) continue;
+        double v, h, s;
+        // Saturation pressure at t well below p: t lies clearly below ts, and the saturated
+        // vapour, more than 1e-3 K away, cannot pass the test; this spares the costly
+        // SatTemperature at tiny pressures.
         try {
-            ts = SatTemperature(p);
+            if (SatPressure(t) * 1.01 < p) {
+                P = p;
+                T = t;
+                ts = std::numeric_limits<double>::quiet_NaN();
+                return HsOutcome::BelowVapourLine;
+            }
+        } catch (const Fault&) {
+        }
+        try {
+            ts = HsSatTemperature(p);
         } catch (const Fault&) {
             return HsOutcome::NotFound;
         }
-        double v, h, s;
         if (t < ts) {
             SteamProps(p, ts, v, h, s);
             if (!HsSettled(H, S, h, s)) {
@@ -549,9 +576,13 @@ void StateFromHS(double H, double S, double& X, double& P, double& T, double& V)
             case HsOutcome::BelowVapourLine: {
                 // The pair belongs to no superheated state: the state of the vapour
                 // equations with this h and s lies below the saturation temperature.
-                Fault f(FaultKind::HsNotSolvable, kName, {{"h", H}, {"s", S}, {"p", P}, {"t", T}, {"ts", ts}},
-                        "the subregion-2 state with this enthalpy and entropy lies below the "
-                        "saturation temperature");
+                static constexpr const char* kBelow =
+                    "the subregion-2 state with this enthalpy and entropy lies below the "
+                    "saturation temperature";
+                Fault f = std::isnan(ts)
+                              ? Fault(FaultKind::HsNotSolvable, kName, {{"h", H}, {"s", S}, {"p", P}, {"t", T}}, kBelow)
+                              : Fault(FaultKind::HsNotSolvable, kName,
+                                      {{"h", H}, {"s", S}, {"p", P}, {"t", T}, {"ts", ts}}, kBelow);
                 f.cause = FaultKind::OutsideRegion;
                 throw f;
             }

@@ -13,4 +13,7 @@ pybind11::str Utf8(const std::string& text);
 // torvanel._core.ifc67: the IFC-67 property routines over flat float64 arrays.
 void AddIfc67(pybind11::module_& core);
 
+// torvanel._core.if97: the IAPWS-IF97 functions over flat float64 arrays.
+void AddIf97(pybind11::module_& core);
+
 }  // namespace TorvanelPython

@@ -126,4 +126,5 @@ PYBIND11_MODULE(_core, m) {
     m.attr("QUANTITIES") = py::tuple(quantities);
     m.attr("RESULT_COUNT") = Query::kResultCount;
     AddIfc67(m);
+    AddIf97(m);
 }

@@ -1,19 +1,28 @@
 #include "Form177.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <vector>
 
+#include "CompareWindow.h"
 #include "Request.h"
 
 WindowSupport::LoadedWindow<Form177> Form177::loaded_;
 std::function<void()> Form177::farewell_;
+Form177::ChartHooks Form177::chartHooks_;
 
 namespace {
 
@@ -106,6 +115,26 @@ constexpr int kTabBoxesAfterButtons[] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
 constexpr int kEntryBoxes[Query::kEntryCount] = {1, 2, 3, 4, 5, 24, 25};
 constexpr int kFirstResultBox = 6;
 
+// Headings of the two result columns (Label24, Label25).
+const char* const kLiquidHeading = "过冷水 饱和水";
+const char* const kVapourHeading = "过热蒸汽饱和蒸汽";
+
+// Notices: the boxes they concern take this background, and their sentences stand in a
+// panel below the frame, in the free space of the maximized window: at least as wide as the
+// frame, at most up to the right edge of the column of large characters.
+const QColor kNoticeColour(255, 230, 150);
+constexpr int kNoticeLeft = 2640, kNoticeTop = 8520, kNoticeMinWidth = 9255,
+              kNoticeMaxWidth = 13695 - kNoticeLeft;
+
+void Mark(QComboBox* box, bool marked) {
+    QPalette palette;  // empty: the box inherits the window's colours again
+    if (marked) {
+        palette = box->palette();
+        palette.setColor(QPalette::Base, kNoticeColour);
+    }
+    box->setPalette(palette);
+}
+
 }  // namespace
 
 Form177* Form177::Load() { return loaded_.Load([] { return new Form177; }); }
@@ -115,6 +144,8 @@ Form177* Form177::Loaded() { return loaded_.Get(); }
 void Form177::Unload() { loaded_.Unload(); }
 
 void Form177::SetFarewell(std::function<void()> showFarewell) { farewell_ = std::move(showFarewell); }
+
+void Form177::SetChartHooks(ChartHooks hooks) { chartHooks_ = std::move(hooks); }
 
 Form177::Form177() {
     setObjectName(QStringLiteral("Form177"));
@@ -155,8 +186,8 @@ void Form177::BuildControls() {
         box->setAccessibleName(accessibleName);
         combo_[n] = box;
     };
-    const QString liquid = QStringLiteral("过冷水 饱和水 ");
-    const QString vapour = QStringLiteral("过热蒸汽饱和蒸汽 ");
+    const QString liquid = QString::fromUtf8(kLiquidHeading) + ' ';
+    const QString vapour = QString::fromUtf8(kVapourHeading) + ' ';
     for (const RowDesign& row : kRows) {
         MakeLabel(frame, row.label, row.caption,
                   Twips(row.labelLeft, row.top, row.labelWidth, row.labelHeight), kOpaque);
@@ -181,8 +212,92 @@ void Form177::BuildControls() {
         tabOrder.push_back(button);
     }
     for (int n : kTabBoxesAfterButtons) tabOrder.push_back(combo_[n]);
+
+    // The charts: a button in the free space under Return and Exit, outside the focus
+    // order (F2 reaches it from the keyboard).
+    auto* chart = new QPushButton(QStringLiteral("热力性质图 (F2)"), frame);
+    chart->setObjectName(QStringLiteral("CommandChart"));
+    chart->setGeometry(Twips(960, 5880, 2655, 375));
+    chart->setFont(FontOf("宋体", 10.5, QFont::Normal));
+    chart->setAutoDefault(false);
+    chart->setFocusPolicy(Qt::NoFocus);
+    auto openChart = [this] {
+        if (chartHooks_.open) chartHooks_.open(this);
+    };
+    connect(chart, &QPushButton::clicked, this, openChart);
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setObjectName(QStringLiteral("ChartShortcut"));
+    connect(f2, &QShortcut::activated, this, openChart);
+
+    // Both formulations side by side: beside the chart button, in the free space under the
+    // remarks; F3 from the keyboard.
+    auto* compare = new QPushButton(QStringLiteral("IFC-67 与 IF97 对照 (F3)"), frame);
+    compare->setObjectName(QStringLiteral("CommandCompare"));
+    compare->setGeometry(Twips(5640, 5880, 3015, 375));
+    compare->setFont(FontOf("宋体", 10.5, QFont::Normal));
+    compare->setAutoDefault(false);
+    compare->setFocusPolicy(Qt::NoFocus);
+    auto openCompare = [this] { CompareWindow::Open(Entries()); };
+    connect(compare, &QPushButton::clicked, this, openCompare);
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setObjectName(QStringLiteral("CompareShortcut"));
+    connect(f3, &QShortcut::activated, this, openCompare);
     for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    // Selectable by mouse only, so that it stays out of the Tab order.
+    noticePanel_ = new QLabel(this);
+    noticePanel_->setObjectName(QStringLiteral("NoticePanel"));
+    noticePanel_->setTextFormat(Qt::RichText);  // for the spacing between lines
+    noticePanel_->setWordWrap(true);
+    noticePanel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noticePanel_->setFrameShape(QFrame::Box);
+    noticePanel_->setMargin(4);
+    noticePanel_->setFont(FontOf("宋体", 12, QFont::Normal));
+    noticePanel_->setAutoFillBackground(true);
+    QPalette palette = noticePanel_->palette();
+    palette.setColor(QPalette::Window, kNoticeColour);
+    noticePanel_->setPalette(palette);
+    noticePanel_->move(Px(kNoticeLeft), Px(kNoticeTop));
+    noticePanel_->hide();
+
+    // Calculate from the keyboard; Enter keeps doing nothing special.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &Form177::Command4_Click);
+
+    copyResults_ = new QAction(QStringLiteral("复制全部结果"), this);
+    copyResults_->setObjectName(QStringLiteral("CopyAllResults"));
+    copyResults_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addAction(copyResults_);
+    connect(copyResults_, &QAction::triggered, this, &Form177::CopyResults);
+    for (int i = 0; i < Query::kResultCount; ++i) {
+        QComboBox* box = combo_[kFirstResultBox + i];
+        box->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box->lineEdit(), &QWidget::customContextMenuRequested, this,
+                [this, box](const QPoint& at) { ResultMenu(box, at); });
+    }
 }
+
+void Form177::ResultMenu(QComboBox* box, const QPoint& at) {
+    QMenu* menu = box->lineEdit()->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("ResultMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(copyResults_);
+    menu->popup(box->lineEdit()->mapToGlobal(at));
+}
+
+QString Form177::ResultTable() const {
+    QString table = QStringLiteral("\t%1\t%2\n").arg(QString::fromUtf8(kLiquidHeading), QString::fromUtf8(kVapourHeading));
+    for (const RowDesign& row : kRows) {
+        if (row.vapourBox == 0) continue;
+        table += QString::fromUtf8(row.caption) + '\t' + combo_[row.box]->currentText() + '\t' +
+                 combo_[row.vapourBox]->currentText() + '\n';
+    }
+    return table;
+}
+
+void Form177::CopyResults() { QGuiApplication::clipboard()->setText(ResultTable()); }
 
 QComboBox* Form177::Combo(int n) const { return n >= 1 && n <= 25 ? combo_[n] : nullptr; }
 
@@ -190,19 +305,66 @@ void Form177::Form_Load() {
     for (int n = 1; n <= 25; ++n) combo_[n]->setEditText(QString());
 }
 
-void Form177::Command4_Click() {
+Query::EntryTexts Form177::Entries() const {
     Query::EntryTexts entries;
     for (int i = 0; i < Query::kEntryCount; ++i)
         entries[i] = combo_[kEntryBoxes[i]]->currentText().toStdString();
+    return entries;
+}
 
+void Form177::Command4_Click() {
+    const Query::EntryTexts entries = Entries();
     const Query::RequestResult result = Query::Calculate(entries);
+    ShowResults(result);
+    ShowNotices(result);
+    if (!result.ok) ShowFault(QString::fromStdString(result.message));
+    lastCalculation_ = Calculation{entries, result};
+    if (chartHooks_.calculated) chartHooks_.calculated(this, entries, result);
+    if (CompareWindow* compare = CompareWindow::Opened()) compare->Show(entries);
+}
 
+void Form177::ShowResults(const Query::RequestResult& result) {
     // On a fault every result box is emptied, so no earlier result stands beside new input.
     for (int i = 0; i < Query::kResultCount; ++i) {
-        combo_[kFirstResultBox + i]->setEditText(
-            result.ok ? QString::fromStdString(result.texts[i]) : QString());
+        QComboBox* box = combo_[kFirstResultBox + i];
+        box->setEditText(result.ok ? QString::fromStdString(result.texts[i]) : QString());
+        box->lineEdit()->setCursorPosition(0);  // a result wider than its box shows its first digits
     }
-    if (!result.ok) ShowFault(QString::fromStdString(result.message));
+}
+
+void Form177::ShowNotices(const Query::RequestResult& result) {
+    std::array<QStringList, 26> said;  // the sentences concerning each box
+    QStringList lines;
+    for (const Query::Notice& notice : result.notices) {
+        const QString text = QString::fromStdString(notice.text);
+        lines << QStringLiteral("<p style=\"margin:0 0 4px 0; line-height:125%\">注意：%1</p>").arg(text.toHtmlEscaped());
+        for (int i = 0; i < Query::kResultCount; ++i)
+            if (notice.results.test(i)) said[kFirstResultBox + i] << text;
+        if (notice.entry >= 0 && notice.entry < Query::kEntryCount) said[kEntryBoxes[notice.entry]] << text;
+    }
+    for (int n = 1; n <= 25; ++n) {
+        QComboBox* box = combo_[n];
+        Mark(box, !said[n].isEmpty());
+        // A result box's tooltip holds its whole text, whatever the box's width shows.
+        QStringList tip;
+        if (n >= kFirstResultBox && n < kFirstResultBox + Query::kResultCount && !box->currentText().isEmpty())
+            tip << box->currentText();
+        box->setToolTip((tip << said[n]).join('\n'));
+    }
+    noticePanel_->setText(lines.join(QString()));
+    noticePanel_->setVisible(!lines.isEmpty());
+    PlaceNoticePanel();
+}
+
+void Form177::PlaceNoticePanel() {
+    const int width = std::clamp(this->width() - Px(kNoticeLeft) - Px(2 * 60), Px(kNoticeMinWidth),
+                                 Px(kNoticeMaxWidth));
+    noticePanel_->resize(width, noticePanel_->heightForWidth(width));
+}
+
+void Form177::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (noticePanel_) PlaceNoticePanel();
 }
 
 void Form177::ShowFault(const QString& message) {
@@ -212,6 +374,10 @@ void Form177::ShowFault(const QString& message) {
     box->setObjectName(QStringLiteral("FaultMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));  // the window speaks Chinese
+    // A dialog does not take the window's font: give it the Chinese face, large enough for
+    // outline glyphs, and let the message be selected and copied.
+    box->setFont(FontOf("宋体", 12, QFont::Normal));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     faultBox_ = box;
     box->open();  // window-modal but not blocking: the click handler returns at once
 }

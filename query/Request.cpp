@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "Module1.h"
 #include "If97.h"
@@ -40,6 +41,10 @@ constexpr std::string_view kSatWaterPressureAgain = "32.38 MPa";
 constexpr std::string_view kSatWaterTemperatureWorks = "364.638 °C";
 constexpr std::string_view kSatWaterTemperatureAgain = "406.23 °C";
 constexpr std::string_view kSatTemperatureSettlesBelow = "128.4 MPa";
+// Enthalpy and entropy of superheated steam (IFC-67 subregion 2) from 0 to 800 °C and from
+// the triple point to 100 MPa, measured with the property library on a 400 x 400 grid.
+constexpr std::string_view kHsEnthalpyRange = "2501–4159 kJ/kg";
+constexpr std::string_view kHsEntropyRange = "5.05–11.92 kJ/(kg·K)";
 
 // The working values of one request (pressures in bar), all 0 at its start.
 struct Work {
@@ -253,25 +258,34 @@ Failure SaturationLine(double p, double t) {
                 " 恰在饱和线上：这一状态还需要干度才能确定；请改为输入压力和干度（干度 0 为饱和水，1 为饱和蒸汽）。"};
 }
 
-// StateFromHS cannot solve the pair: subcooled water or wet steam of low dryness.
-Failure HsNotSolvable(double h, double s) {
+// StateFromHS found no superheated state for the pair and showed it below the
+// saturated-vapour line: the vapour equations give that h and s only below the saturation
+// temperature (at about p bar, t °C when the solver says where), or h is below the
+// saturated vapour of the same entropy, the least enthalpy of its isentrope's steam.
+Failure HsNotSolvable(double h, double s, std::optional<std::pair<double, double>> where) {
+    std::string text = "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) + " 位于饱和蒸汽线以下";
+    if (where)
+        text += "：过热蒸汽方程给出这一组合的状态（约 " + Pressure(where->first) + "、" +
+                Temperature(where->second) + "）低于该压力下的饱和温度";
     return {FaultCode::HsNotSolvable,
-            "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) +
-                " 位于饱和蒸汽线以下或紧邻该线：过冷水和低干度的湿蒸汽无法由比焓和比熵求出；请改用压力和比焓或压力和比熵输入。"};
+            text + "，不是过热蒸汽；过冷水和这样的湿蒸汽无法由比焓和比熵求出；请改用压力和比焓或压力和比熵输入。"};
 }
 
-// StateFromHS cannot solve a pair that lies well above the saturated-vapour line: the
-// superheated iteration leaves the range of the formulation (extreme entropy or enthalpy).
+// The solvers find no state of the vapour equations with the pair (extreme enthalpy or
+// entropy, or subcooled water far below the fitted vapour line).
 Failure HsOutOfReach(double h, double s) {
     return {FaultCode::HsOutOfReach,
             "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) +
-                " 的过热蒸汽迭代未能求出压力和温度：该组合超出由比焓和比熵可求的范围；请检查输入，或改用压力和比焓或压力和比熵输入。"};
+                " 超出由比焓和比熵可求的范围：求解找不到比焓和比熵恰为这两个值的过热蒸汽状态。IFC-67 适用范围内（0–800 °C，压力 0.000611–100 MPa）的过热蒸汽，比焓约在 " +
+                std::string(kHsEnthalpyRange) + "、比熵约在 " + std::string(kHsEntropyRange) +
+                " 之间，过冷水和低干度的湿蒸汽无法由比焓和比熵求出；请检查输入，或改用压力和比焓或压力和比熵输入。"};
 }
 
-// Whether (h, s) lies below the saturated-vapour line of the property formulas or within a
-// few kJ/kg above it: the states StateFromHS sends to its superheated branch by mistake.
-bool BelowOrNextToVapourLine(double h, double s) {
-    constexpr double kMargin = 10.0;  // kJ/kg; the fitted line is off by a few kJ/kg
+// Whether (h, s) lies below the saturated-vapour line of the property formulas, shown
+// along the isentrope: h rises with p along it (dh = v dp), so its superheated states
+// have at least the enthalpy of its saturated vapour. Only for entropies of saturated
+// vapour from the triple point to 197 bar.
+bool BelowVapourLine(double h, double s) {
     auto vapour = [](double p, double& hv, double& sv) {
         double v = 0;
         Module7::SteamProps(p, Module7::SatTemperature(p), v, hv, sv);
@@ -281,7 +295,7 @@ bool BelowOrNextToVapourLine(double h, double s) {
         vapour(lowP, hv, sv);
         if (s > sv) return false;  // more entropy than any saturated vapour
         vapour(highP, hv, sv);
-        if (s <= sv) return h <= hv + kMargin;
+        if (s <= sv) return false;
         // s'' falls as p rises: find the pressure whose saturated vapour has entropy s.
         for (int i = 0; i < 60; ++i) {
             const double mid = std::sqrt(lowP * highP);
@@ -289,7 +303,7 @@ bool BelowOrNextToVapourLine(double h, double s) {
             (sv > s ? lowP : highP) = mid;
         }
         vapour(highP, hv, sv);
-        return h <= hv + kMargin;
+        return h < hv;
     } catch (const Fault&) {
         return false;
     }
@@ -400,8 +414,13 @@ std::optional<Failure> CommonFault(const Fault& f, double p) {
 
 Failure ClassifyCaseFault(Case c, const Work& w, const Fault& f) {
     if (f.kind == FaultKind::SaturationState) return SaturationLine(w.p, w.t);
-    if (f.kind == FaultKind::HsNotSolvable)
-        return BelowOrNextToVapourLine(w.h, w.s) ? HsNotSolvable(w.h, w.s) : HsOutOfReach(w.h, w.s);
+    if (f.kind == FaultKind::HsNotSolvable) {
+        // cause OutsideRegion: the solver settled below the saturation temperature at (p, t)
+        if (f.cause == FaultKind::OutsideRegion)
+            return HsNotSolvable(w.h, w.s, std::pair(f.Input("p"), f.Input("t")));
+        return BelowVapourLine(w.h, w.s) ? HsNotSolvable(w.h, w.s, std::nullopt)
+                                         : HsOutOfReach(w.h, w.s);
+    }
     if (auto common = CommonFault(f, w.p)) return *common;
 
     switch (c) {
@@ -521,6 +540,8 @@ const char* NoticeId(NoticeCode code) {
     }
     return "unknown";
 }
+
+std::string_view ResultLabel(int index) { return kResultLabels[index % 9]; }
 
 int ResultDigits(int index) { return index % 9 == 5 ? 5 : 3; }
 

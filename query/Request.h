@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Query {
@@ -44,8 +45,8 @@ enum class FaultCode {
     SatPressureOverflow,        // the saturation pressure of the temperature leaves the double range
     SubcooledNearSaturation,    // subcooled water too close to saturation at high pressure
     SaturationLine,             // pressure and temperature exactly on the saturation line: dryness needed
-    HsNotSolvable,              // the (h, s) pair lies below or next to the saturated-vapour line
-    HsOutOfReach,               // the (h, s) pair lies above that line but beyond the h-s iteration's reach
+    HsNotSolvable,              // the (h, s) pair lies below the saturated-vapour line (shown)
+    HsOutOfReach,               // the solvers find no state of the vapour equations with the (h, s) pair
     SuperheatedNotSettling,     // the superheated iteration of the p-h or p-s case does not settle
     NotSubcooledWater,          // the p-h or p-s subcooled iteration ends at or above saturation (below the triple point)
     ZeroPressure,               // division by zero at a pressure of 0
@@ -101,6 +102,9 @@ RequestResult Calculate(const EntryTexts& entries, Formulation formulation = For
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).
 int ResultDigits(int index);
+
+// The window's caption of result `index` (0..17), with its unit ("比焓(kJ/kg)").
+std::string_view ResultLabel(int index);
 
 // The first case of the chain whose condition holds for p (bar), t (°C), h (kJ/kg),
 // s (kJ/(kg·K)) and x (-), or Case::None.

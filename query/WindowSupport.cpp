@@ -1,6 +1,7 @@
 #include "WindowSupport.h"
 
-#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace WindowSupport {
 
@@ -15,9 +16,9 @@ QFont FontOf(const char* family, double points, QFont::Weight weight) {
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
-                  bool opaque) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+namespace {
+
+QLabel* Place(QLabel* label, const char* name, const QRect& geometry, bool opaque) {
     label->setObjectName(QString::fromUtf8(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -25,9 +26,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const 
     return label;
 }
 
-QLabel* MakeLabel(QWidget* parent, const LabelDesign& design, QFont::Weight weight, bool opaque) {
-    QLabel* label = MakeLabel(parent, design.name, design.caption,
-                              Twips(design.left, design.top, design.width, design.height), opaque);
+QLabel* Design(QLabel* label, const LabelDesign& design, QFont::Weight weight, bool opaque) {
+    Place(label, design.name, Twips(design.left, design.top, design.width, design.height), opaque);
     label->setFont(FontOf(design.family, design.points, weight));
     label->setWordWrap(design.wraps);
     if (design.colour.isValid()) {
@@ -36,6 +36,38 @@ QLabel* MakeLabel(QWidget* parent, const LabelDesign& design, QFont::Weight weig
         label->setPalette(palette);
     }
     return label;
+}
+
+}  // namespace
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
+                  bool opaque) {
+    return Place(new QLabel(QString::fromUtf8(caption), parent), name, geometry, opaque);
+}
+
+QLabel* MakeLabel(QWidget* parent, const LabelDesign& design, QFont::Weight weight, bool opaque) {
+    return Design(new QLabel(QString::fromUtf8(design.caption), parent), design, weight, opaque);
+}
+
+QLabel* MakeStrokedLabel(QWidget* parent, const LabelDesign& design, bool opaque) {
+    return Design(new StrokedLabel(QString::fromUtf8(design.caption), parent), design, QFont::Bold, opaque);
+}
+
+void StrokedLabel::paintEvent(QPaintEvent*) {
+    // The outlines are those of the regular face, so that Qt's own thickening below 64 px
+    // does not add to the stroke.
+    QFont face = font();
+    face.setWeight(QFont::Normal);
+    const QRect area = contentsRect();
+    QPainterPath outline;
+    outline.addText(area.left(), area.top() + QFontMetricsF(face).ascent(), face, text());
+    const QColor colour = palette().color(foregroundRole());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area);
+    painter.setPen(QPen(colour, QFontInfo(face).pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(colour);
+    painter.drawPath(outline);
 }
 
 void GrowFont(QLabel* label, double stopPoints) {

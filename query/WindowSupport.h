@@ -5,11 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
 
-class QLabel;
 class QWidget;
 
 namespace WindowSupport {
@@ -37,6 +37,18 @@ struct LabelDesign {
     bool wraps;
 };
 QLabel* MakeLabel(QWidget* parent, const LabelDesign& design, QFont::Weight weight, bool opaque);
+
+// A label whose caption is drawn as its glyph outlines, filled and stroked in the text
+// colour (the stroke 1/24 of the font's pixel size), so that a bold caption looks bold at
+// every size: AR PL UKai has no bold face, and Qt thickens glyphs only below 64 px.
+class StrokedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+QLabel* MakeStrokedLabel(QWidget* parent, const LabelDesign& design, bool opaque);
 
 // One timer tick of a growing label: one point more, up to the first size at or above
 // stopPoints.

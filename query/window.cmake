@@ -2,7 +2,8 @@
 # tests of the request need no Qt.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-add_library(torvanel_query_window STATIC Form177.cpp Form177.h WindowSupport.cpp WindowSupport.h)
+add_library(torvanel_query_window STATIC Form177.cpp Form177.h WindowSupport.cpp WindowSupport.h
+  CompareWindow.cpp CompareWindow.h)
 add_library(Torvanel::query_window ALIAS torvanel_query_window)
 set_target_properties(torvanel_query_window PROPERTIES AUTOMOC ON)
 target_include_directories(torvanel_query_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

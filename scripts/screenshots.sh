@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the three windows of the desktop program into docs/form1.png (splash),
-# docs/form177.png (query window after a calculation) and docs/form2.png (farewell), on
+# docs/form177.png (query window after a calculation), docs/form177-notice.png (the same
+# window with the notices of a state beyond the formulation), docs/compare.png (IFC-67 beside
+# IAPWS-IF97 for 10 MPa, 500 °C) and docs/form2.png (farewell), on
 # Qt's offscreen platform with a 1280 x 800 screen at 96 dots per inch. Rerun it whenever
 # a window changes. BUILD_DIR chooses the build directory (default build/release).
 set -euo pipefail
@@ -18,4 +20,4 @@ cat >"$screen" <<'JSON'
 JSON
 mkdir -p docs
 QT_QPA_PLATFORM="offscreen:configfile=$screen" "$build/shell/torvanel_screenshots" docs
-echo "docs/form1.png docs/form177.png docs/form2.png written"
+echo "docs/form1.png docs/form177.png docs/form177-notice.png docs/compare.png docs/form2.png written"

@@ -39,9 +39,10 @@ Form1::Form1() : picture_(QStringLiteral(":/torvanel/waterfall.jpg")) {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    for (const WindowSupport::LabelDesign& design : kLabels)
+    // The growing title is drawn stroked, so that it stays bold beyond 64 px.
+    title_ = WindowSupport::MakeStrokedLabel(this, kLabels[0], kOpaque);
+    for (const WindowSupport::LabelDesign& design : {kLabels[1], kLabels[2]})
         WindowSupport::MakeLabel(this, design, QFont::Bold, kOpaque);
-    title_ = findChild<QLabel*>(QStringLiteral("Label1"));
 
     WindowSupport::StartTimer(this, "Timer1", 30, &Form1::Timer1_Timer);
     WindowSupport::StartTimer(this, "Timer2", 4000, &Form1::Timer2_Timer);

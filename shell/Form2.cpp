@@ -36,7 +36,7 @@ Form2::Form2() {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    greeting_ = WindowSupport::MakeLabel(this, kGreeting, QFont::Bold, kOpaque);
+    greeting_ = WindowSupport::MakeStrokedLabel(this, kGreeting, kOpaque);  // bold at every size
 
     WindowSupport::StartTimer(this, "Timer1", 6500, &Form2::Timer1_Timer);
     WindowSupport::StartTimer(this, "Timer2", 40, &Form2::Timer2_Timer);

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
+#include "ChartWindow.h"
 #include "Form1.h"
 #include "Form177.h"
 #include "Form2.h"
@@ -40,10 +43,26 @@ void SubstituteFonts() {
                                {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW")});
 }
 
+bool LoadQtTranslations() {
+    static bool loaded = false;
+    if (loaded) return true;
+    // Owned by the application, so that it lives as long as the texts it translates.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    loaded = true;
+    return true;
+}
+
 void Main() {
     SubstituteFonts();
+    LoadQtTranslations();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/torvanel/torvanel.png")));
     Form177::SetFarewell([] { Form2::Load()->show(); });
+    Chart::Window::Install();
     Form1::Load()->show();
 }
 

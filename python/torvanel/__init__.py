@@ -1,4 +1,4 @@
-"""Torvanel: water and steam properties after the IFC-67 industrial formulation.
+"""Torvanel: water and steam properties after the IFC-67 industrial formulation (and IAPWS-IF97).
 
 The same answers as the Torvanel window and torvanel-cli, from Python:
 
@@ -9,7 +9,8 @@ The same answers as the Torvanel window and torvanel-cli, from Python:
   column names, returning the batch's result columns.
 - torvanel.ifc67: every property routine of the library over NumPy arrays with
   broadcasting (bar, °C, kJ/kg, kJ/(kg·K)), faults as NaN plus a code in an errors array.
-- torvanel.if97: the same for IAPWS-IF97 (not in this build yet).
+- torvanel.if97: the IAPWS-IF97 library's properties and inverses over NumPy arrays
+  (MPa, K, kJ/kg, kJ/(kg·K)), faults as NaN plus an ErrorCode.
 """
 
 from . import if97, ifc67

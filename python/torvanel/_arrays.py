@@ -29,9 +29,9 @@ OUTSIDE_REGION: state_from_ph/ps settled at or above saturation below the triple
 class PropertyError(ValueError):
     """A state of an array function faulted and errors="raise" was given.
 
-    Attributes: function (its name), kind (FaultKind), index (the state's index in the
-    broadcast shape, () for scalars), inputs (dict of that state's inputs), message (the
-    property library's account, in English).
+    Attributes: function (its name), kind (FaultKind, or torvanel.if97.ErrorCode), index
+    (the state's index in the broadcast shape, () for scalars), inputs (dict of that
+    state's inputs), message (the property library's account, in English).
     """
 
     def __init__(self, function, kind, index, inputs, message):
@@ -51,7 +51,7 @@ def _as_numbers(function, name, value):
     return array
 
 
-def apply(function, core, names, outputs, args, errors):
+def apply(function, core, names, outputs, args, errors, kinds=FaultKind):
     """Broadcasts `args`, runs `core` over the flat arrays and shapes its outputs."""
     if errors not in ("nan", "raise"):
         raise ValueError(f'{function}: errors must be "nan" or "raise", not {errors!r}')
@@ -67,19 +67,25 @@ def apply(function, core, names, outputs, args, errors):
     if errors == "raise" and first >= 0:
         index = tuple(int(i) for i in np.unravel_index(first, shape)) if shape else ()
         inputs = {name: float(a[first]) for name, a in zip(names, flat)}
-        raise PropertyError(function, FaultKind(int(codes[first])), index, inputs, message)
-    shaped = [v.reshape(shape) for v in values] + [codes.reshape(shape)]
+        raise PropertyError(function, kinds(int(codes[first])), index, inputs, message)
+    codes = codes.reshape(shape)
+    shaped = [v.reshape(shape) for v in values] + [codes]
+    for k, field in enumerate(outputs._fields[:-1]):
+        if field.endswith("region"):  # a number of 1 to 5, 0 for a faulted state
+            shaped[k] = np.where(codes == 0, shaped[k], 0).astype(np.int8)
     if not shape:
         shaped = [v[()] for v in shaped]
     return outputs(*shaped)
 
 
-def routine(core, function, names, fields, doc):
-    """An array function `function(*names, errors="nan")` over the core routine."""
+def routine(core, function, names, fields, doc, kinds=FaultKind):
+    """An array function `function(*names, errors="nan")` over the core routine; `kinds`
+    is the enum of its error codes."""
     # The C++ routine's name: state_from_pt -> StateFromPT.
-    typename = "".join(w.upper() if len(w) <= 2 else w.title() for w in function.split("_"))
+    typename = "".join(w.upper() if w in ("p", "t", "pt", "px", "tx", "ph", "ps", "hs") else w.title()
+                       for w in function.split("_"))
     outputs = collections.namedtuple(typename, fields + ("errors",))
-    outputs.__doc__ = f"Results of {function}: {', '.join(fields)} and the errors array (FaultKind codes)."
+    outputs.__doc__ = f"Results of {function}: {', '.join(fields)} and the errors array ({kinds.__name__} codes)."
 
     signature = inspect.Signature(
         [inspect.Parameter(n, inspect.Parameter.POSITIONAL_OR_KEYWORD) for n in names]
@@ -93,12 +99,13 @@ def routine(core, function, names, fields, doc):
             raise TypeError(f"{function}{signature}: {e}") from None
         bound.apply_defaults()
         values = bound.arguments
-        return apply(function, core, names, outputs, [values[n] for n in names], values["errors"])
+        return apply(function, core, names, outputs, [values[n] for n in names], values["errors"], kinds)
 
     wrapper.__name__ = wrapper.__qualname__ = function
-    wrapper.__doc__ = doc + _COMMON
+    wrapper.__doc__ = doc + _COMMON.replace("FaultKind", kinds.__name__)
     wrapper.__signature__ = signature
     wrapper.Result = outputs
+    wrapper.kinds = kinds
     return wrapper
 
 

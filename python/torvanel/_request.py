@@ -20,14 +20,16 @@ class CalculationError(Exception):
 
     Attributes: code (a stable snake_case identifier such as "saturation_line" or
     "hs_not_solvable"), message (the window's message), case (the case of the chain that
-    was tried, e.g. "pressure_temperature").
+    was tried, e.g. "pressure_temperature"), notices (tuple of Notice, e.g. a box read
+    only in part).
     """
 
-    def __init__(self, code, message, case):
+    def __init__(self, code, message, case, notices=()):
         super().__init__(message)
         self.code = code
         self.message = message
         self.case = case
+        self.notices = notices
 
 
 class Side:
@@ -118,6 +120,10 @@ def box_text(name, value, missing_is_empty=False):
     if value is None:
         return ""
     if isinstance(value, str):
+        try:
+            value.encode("utf-8")
+        except UnicodeEncodeError as e:
+            raise ValueError(f"{name}: the text {value!r} is not valid Unicode ({e.reason})") from None
         return value
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{name} must be a number or a text, not {type(value).__name__}")
@@ -131,14 +137,18 @@ def box_text(name, value, missing_is_empty=False):
     return _core.shortest_text(value)
 
 
-def _result(raw):
-    if not raw["ok"]:
-        raise CalculationError(raw["code"], raw["message"], raw["case"])
-    values, texts = raw["values"], raw["texts"]
-    notices = tuple(
+def _notices(raw):
+    return tuple(
         Notice(code, text, tuple(RESULT_COLUMNS[i] for i in boxes), INPUTS[entry] if entry >= 0 else None)
         for code, text, boxes, entry in raw["notices"]
     )
+
+
+def _result(raw):
+    notices = _notices(raw)
+    if not raw["ok"]:
+        raise CalculationError(raw["code"], raw["message"], raw["case"], notices)
+    values, texts = raw["values"], raw["texts"]
     return Result(raw["case"], Side(values[:9], texts[:9]), Side(values[9:], texts[9:]), notices)
 
 
@@ -181,8 +191,8 @@ def calculate_frame(frame, texts=False, formulation="ifc67"):
     Returns a DataFrame with the frame's index and the batch's result columns:
     liquid_pressure ... vapour_exergy (unrounded floats, NaN for a faulted row; with
     texts=True the display texts, "" for a faulted row), error (the Chinese message, or
-    "" for a row with results) and notices (the notice codes separated by ";", "" when
-    none). Raises ValueError when no column is an input column.
+    "" for a row with results) and notices (as the batch writes them: "code: text" for
+    each notice, separated by "; ", "" when none). Raises ValueError when no column is an input column.
     """
     import pandas as pd
 
@@ -204,7 +214,7 @@ def calculate_frame(frame, texts=False, formulation="ifc67"):
         for name, cell in zip(RESULT_COLUMNS, cells):
             data[name].append(cell)
         errors.append("" if r["ok"] else r["message"])
-        notices.append(";".join(n[0] for n in r["notices"]))
+        notices.append("; ".join(f"{code}: {text}" for code, text, _, _ in r["notices"]))
     data["error"] = errors
     data["notices"] = notices
     return pd.DataFrame(data, index=frame.index)

@@ -82,3 +82,7 @@ State from h (kJ/kg) and s (kJ/(kg·K)): x (dryness, or t - ts in K), p (bar), t
 Superheated and wet steam only: subcooled water, wet steam of low dryness and pairs next
 to the saturated-vapour line fault with HS_NOT_SOLVABLE.
 """)
+
+for _name in __all__:
+    if callable(globals()[_name]) and hasattr(globals()[_name], "Result"):
+        globals()[_name].__module__ = __name__

@@ -1,6 +1,7 @@
 // Renders the three windows of the program into PNG files, the way a user meets them:
 // the splash window once its title has grown, the query window after 1 MPa and 300 °C
-// were calculated, and the farewell window once its greeting has grown.
+// were calculated and again after 100 MPa and 500 °C (with its notices), and the farewell
+// window once its greeting has grown.
 // Usage: torvanel_screenshots OUTPUT_DIR (scripts/screenshots.sh passes docs).
 #include <QApplication>
 #include <QComboBox>
@@ -9,8 +10,10 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Form1.h"
+#include "CompareWindow.h"
 #include "Form177.h"
 #include "Form2.h"
 #include "Module2.h"
@@ -54,6 +57,27 @@ int main(int argc, char* argv[]) {
     query->Combo(2)->setEditText(QStringLiteral("300"));
     query->Command4_Click();
     if (!Save(query, out, "form177.png")) return 1;
+    // The same window with the notices of a state beyond IFC-67's subregion 2.
+    query->Combo(1)->setEditText(QStringLiteral("100"));
+    query->Combo(2)->setEditText(QStringLiteral("500"));
+    query->Command4_Click();
+    if (!Save(query, out, "form177-notice.png")) return 1;
+    // The comparison of both formulations for 10 MPa and 500 °C.
+    query->Combo(1)->setEditText(QStringLiteral("10"));
+    query->Combo(2)->setEditText(QStringLiteral("500"));
+    query->Command4_Click();
+    CompareWindow* compare = CompareWindow::Open(query->Entries());
+    const bool comparedSaved = Save(compare, out, "compare.png");
+    delete compare;
+    if (!comparedSaved) return 1;
+    if (const char* fault = std::getenv("TORVANEL_SHOT_FAULT")) {  // the fault box, for a look
+        query->Combo(1)->setEditText(QString::fromUtf8(fault));
+        query->Combo(2)->setEditText(QString());
+        query->Command4_Click();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FaultMessage") && !Save(w, out, "fault.png")) return 1;
+    }
 
     query->Command6_Click();
     Form2* farewell = Form2::Loaded();

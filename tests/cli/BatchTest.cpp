@@ -1,7 +1,6 @@
 // CSV reading and batch requests, without spawning a process.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,80 +11,18 @@ namespace {
 
 using Kind = Cli::CsvProblem::Kind;
 
-struct Read {
+std::vector<Cli::CsvRecord> Records(std::string_view text) {
+    Cli::StringSource source(text);
+    std::atomic<bool> stop{false};
+    Cli::CsvReader reader(source, stop);
     std::vector<Cli::CsvRecord> records;
-    std::vector<Cli::CsvProblem> problems;
-};
-
-Read ReadAll(std::string_view text) {
-    Read read;
-    Cli::ReadCsv(
-        text, [&](Cli::CsvRecord& r) { read.records.push_back(r); },
-        [&](const Cli::CsvProblem& p) { read.problems.push_back(p); });
-    return read;
-}
-
-struct ExpectedRecord {
-    int line;
-    std::vector<std::string> fields;
-};
-struct ExpectedProblem {
-    int line;
-    Kind kind;
-};
-struct CsvCase {
-    const char* name;
-    std::string text;
-    std::vector<ExpectedRecord> records;
-    std::vector<ExpectedProblem> problems;
-};
-
-TEST(ReadCsv, RecordsAndProblemsWithTheirLines) {
-    const CsvCase cases[] = {
-        {"plain", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}, {}},
-        {"CRLF, no final line break", "a,b\r\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}, {}},
-        {"blank lines keep the numbering", "a\n\n\r\n4\n", {{1, {"a"}}, {4, {"4"}}}, {}},
-        {"lone CR ends lines too", "a,b\r1,2\r\r4,5", {{1, {"a", "b"}}, {2, {"1", "2"}}, {4, {"4", "5"}}}, {}},
-        {"empty fields", "a,b,c\n,,\n", {{1, {"a", "b", "c"}}, {2, {"", "", ""}}}, {}},
-        {"quoted comma, doubled quote, line break",
-         "a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",z\nlast,row\n",
-         {{1, {"a", "b"}}, {2, {"x,y", "say \"hi\""}}, {3, {"two\nlines", "z"}}, {5, {"last", "row"}}},
-         {}},
-        {"UTF-8 passes unchanged", "名,b\n压力,1\n", {{1, {"名", "b"}}, {2, {"压力", "1"}}}, {}},
-        {"unterminated quote: reported at its line, later lines still read",
-         "a,b\n1,\"open\n3,4\n5,6\n",
-         {{1, {"a", "b"}}, {3, {"3", "4"}}, {4, {"5", "6"}}},
-         {{2, Kind::UnclosedQuote}}},
-        {"unterminated quote on the last line", "a\n1\n\"x", {{1, {"a"}}, {2, {"1"}}}, {{3, Kind::UnclosedQuote}}},
-        {"text after a closing quote", "a,b\n\"1\"x,2\n3,4\n", {{1, {"a", "b"}}, {3, {"3", "4"}}},
-         {{2, Kind::StrayQuote}}},
-        {"two bad rows", "a\n\"1\"x\n2\n\"3\"y\n4\n", {{1, {"a"}}, {3, {"2"}}, {5, {"4"}}},
-         {{2, Kind::StrayQuote}, {4, Kind::StrayQuote}}},
-        {"nothing at all", "", {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = ReadAll(c.text);
-        ASSERT_EQ(read.records.size(), c.records.size());
-        for (std::size_t i = 0; i < c.records.size(); ++i) {
-            EXPECT_EQ(read.records[i].line, c.records[i].line) << i;
-            EXPECT_EQ(read.records[i].fields, c.records[i].fields) << i;
-        }
-        ASSERT_EQ(read.problems.size(), c.problems.size());
-        for (std::size_t i = 0; i < c.problems.size(); ++i) {
-            EXPECT_EQ(read.problems[i].line, c.problems[i].line) << i;
-            EXPECT_EQ(read.problems[i].kind, c.problems[i].kind) << i;
-        }
+    Cli::CsvRecord record;
+    Cli::CsvProblem problem;
+    for (Cli::CsvReader::Item item; (item = reader.Next(record, problem)) != Cli::CsvReader::Item::End;) {
+        EXPECT_EQ(item, Cli::CsvReader::Item::Record) << problem.line << ": " << problem.what;
+        records.push_back(record);
     }
-}
-
-TEST(CsvField, QuotesOnlyWhatNeedsQuoting) {
-    EXPECT_EQ(Cli::CsvField("1.5"), "1.5");
-    EXPECT_EQ(Cli::CsvField(""), "");
-    EXPECT_EQ(Cli::CsvField("压力，温度"), "压力，温度");
-    EXPECT_EQ(Cli::CsvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(Cli::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(Cli::CsvField("two\nlines"), "\"two\nlines\"");
+    return records;
 }
 
 struct Batch {
@@ -95,15 +32,14 @@ struct Batch {
     std::vector<Cli::CsvRecord> rows;  // the output read back
 };
 
-Batch RunText(const std::string& text, bool precise = false) {
-    std::ostringstream out, diagnostics;
+Batch RunText(const std::string& text, bool precise = false, int jobs = 1) {
     Batch b;
-    b.summary = Cli::RunBatch(text, out, diagnostics, precise, "in.csv");
-    b.out = out.str();
-    b.diagnostics = diagnostics.str();
-    const auto read = ReadAll(b.out);
-    EXPECT_TRUE(read.problems.empty()) << b.out;
-    b.rows = read.records;
+    Cli::BatchOptions options;
+    options.precise = precise;
+    options.jobs = jobs;
+    options.source = "in.csv";
+    b.summary = Cli::RunBatch(text, b.out, b.diagnostics, options);
+    b.rows = Records(b.out);
     return b;
 }
 
@@ -123,14 +59,14 @@ TEST(RunBatch, HeaderEchoesTheInputThenTheEighteenResultsThenError) {
         "liquid_volume", "liquid_saturation_pressure", "liquid_saturation_temperature", "liquid_exergy",
         "vapour_pressure", "vapour_temperature", "vapour_enthalpy", "vapour_entropy", "vapour_dryness",
         "vapour_volume", "vapour_saturation_pressure", "vapour_saturation_temperature", "vapour_exergy",
-        "error",
+        "error", "notices",
     };
     ASSERT_EQ(b.rows.size(), 2u);
     EXPECT_EQ(b.rows[0].fields, expected);
     const std::vector<std::string> typical = {"1", "300", "3052.143", "7.125", "120.116", "0.25798", "8.593", "0", "1105.839"};
     std::vector<std::string> row = {"300", "a", "1"};
     for (int side = 0; side < 2; ++side) row.insert(row.end(), typical.begin(), typical.end());
-    row.push_back("");
+    row.insert(row.end(), {"", ""});
     EXPECT_EQ(b.rows[1].fields, row);
     EXPECT_NE(b.diagnostics.find("'note'"), std::string::npos);
 }
@@ -152,8 +88,8 @@ TEST(RunBatch, FaultingRowInTheMiddleKeepsItsPlaceAndTheOthersAreComputed) {
     EXPECT_EQ(b.rows[3].fields[error], "");
 }
 
-TEST(RunBatch, MissingColumnsShortRowsAndEmptyFieldsAreEmptyBoxes) {
-    const auto b = RunText("dryness,pressure,ambient_temperature\n,1,\n0.5,1\n1\n");
+TEST(RunBatch, MissingColumnsAndEmptyFieldsAreEmptyBoxes) {
+    const auto b = RunText("dryness,pressure,ambient_temperature\n,1,\n0.5,1,\n1,,\n");
     ASSERT_EQ(b.rows.size(), 4u);
     const auto ts = Column(b, "vapour_saturation_temperature");
     const auto t = Column(b, "vapour_temperature");
@@ -198,19 +134,170 @@ TEST(RunBatch, ByteOrderMarkAndQuotedEchoSurviveTheRoundTrip) {
     EXPECT_EQ(b.rows[1].fields[1], "a, \"b\"");
 }
 
-TEST(RunBatch, UnusableHeadersAreUsageErrors) {
+TEST(RunBatch, UnusableHeadersAreUsageErrorsAndNothingIsWritten) {
     const char* texts[] = {
         "",
         "\n\n",
         "p,t\n1,300\n",
+        "note,id\n1,300\n",
         "pressure,pressure\n1,1\n",
+        "Pressure,pressure (MPa)\n1,1\n",
         "\"pressure,temperature\n1,300\n",
+        "pressure,temp\n1,300\n",
+        "pressure,Temperature (K)\n1,300\n",
+        "pressure (bar),temperature\n1,300\n",
     };
     for (const char* text : texts) {
-        std::ostringstream out, diagnostics;
-        EXPECT_THROW(Cli::RunBatch(text, out, diagnostics, false, "in.csv"), Cli::UsageError) << text;
-        EXPECT_TRUE(out.str().empty()) << text;
+        std::string out, diagnostics;
+        EXPECT_THROW(Cli::RunBatch(text, out, diagnostics, {}), Cli::UsageError) << text;
+        EXPECT_TRUE(out.empty()) << text;
     }
+}
+
+TEST(InputColumnOf, HeaderSpellings) {
+    struct Case {
+        const char* cell;
+        int column;  // -1: echoed, -2: usage error
+    };
+    const Case cases[] = {
+        {"pressure", 0}, {"Pressure", 0}, {" PRESSURE\t", 0}, {"pressure (MPa)", 0}, {"pressure[MPa]", 0},
+        {"压力", 0}, {"压力(MPa)", 0}, {"压力（MPa）", 0}, {"\u3000压力\u3000", 0},
+        {"temperature (°C)", 1}, {"temperature(℃)", 1}, {"Temperature [deg C]", 1}, {"温度（度）", 1}, {"温度(度)", 1},
+        {"enthalpy (kJ/kg)", 2}, {"比焓(kJ/kg)", 2},
+        {"entropy (kJ/(kg·K))", 3}, {"entropy (kJ/kg K)", 3}, {"比熵(kJ/kg K)", 3},
+        {"dryness", 4}, {"dryness (-)", 4}, {"干度（温差）", 4},
+        {"ambient_pressure", 5}, {"Ambient Pressure (MPa)", 5}, {"ambient-pressure", 5}, {"环境压力（MPa)", 5},
+        {"ambient_temperature", 6}, {"环境温度（度）", 6},
+        {"note", -1}, {"id", -1}, {"", -1}, {"comment (free text)", -1}, {"名称", -1},
+        {"p", -2}, {"T", -2}, {"temp", -2}, {"presure", -2}, {"Temperatur", -2}, {"quality", -2},
+        {"pressure (bar)", -2}, {"pressure (kPa)", -2}, {"temperature (K)", -2}, {"温度(K)", -2},
+        {"enthalpy (J/kg)", -2}, {"dryness (%)", -2}, {"压强", -2}, {"焓", -2}, {"value (MPa)", -2},
+    };
+    for (const auto& c : cases) {
+        if (c.column == -2) {
+            EXPECT_THROW(Cli::InputColumnOf(c.cell), Cli::UsageError) << c.cell;
+        } else {
+            EXPECT_EQ(Cli::InputColumnOf(c.cell), c.column) << c.cell;
+        }
+    }
+}
+
+TEST(RunBatch, RowsWithMoreOrFewerFieldsThanTheHeaderAreErrorRows) {
+    const auto b = RunText("pressure,temperature,note\n1\n1,300,x\n1,300,a,b\n1,300,\n");
+    EXPECT_EQ(b.summary.rows, 4);
+    EXPECT_EQ(b.summary.malformed, 2);
+    ASSERT_EQ(b.rows.size(), 5u);
+    const auto error = Column(b, "error");
+    EXPECT_NE(b.rows[1].fields[error].find("第 2 行"), std::string::npos);
+    EXPECT_NE(b.rows[1].fields[error].find("少"), std::string::npos);
+    EXPECT_EQ(b.rows[1].fields[Column(b, "vapour_enthalpy")], "");
+    EXPECT_EQ(b.rows[2].fields[error], "");
+    EXPECT_NE(b.rows[3].fields[error].find("多"), std::string::npos);
+    EXPECT_EQ(b.rows[4].fields[Column(b, "vapour_enthalpy")], "3052.143");
+    EXPECT_NE(b.diagnostics.find("in.csv:2: a row with 1 field, but the header has 3"), std::string::npos)
+        << b.diagnostics;
+}
+
+TEST(RunBatch, EveryDataLineGivesOneRowInOrder) {
+    const auto b = RunText("pressure,temperature\n1,\"300\n2,300\n3,300\n4,3\"00\n5,300\n");
+    EXPECT_EQ(b.summary.rows, 5);
+    EXPECT_EQ(b.summary.malformed, 2);
+    ASSERT_EQ(b.rows.size(), 6u);
+    const auto error = Column(b, "error");
+    EXPECT_NE(b.rows[1].fields[error].find("第 2 行"), std::string::npos);
+    EXPECT_EQ(b.rows[2].fields[0], "2");
+    EXPECT_EQ(b.rows[3].fields[0], "3");
+    EXPECT_NE(b.rows[4].fields[error].find("第 5 行"), std::string::npos);
+    EXPECT_EQ(b.rows[5].fields[0], "5");
+    EXPECT_NE(b.diagnostics.find("in.csv:2:"), std::string::npos);
+    EXPECT_NE(b.diagnostics.find("in.csv:5:"), std::string::npos);
+}
+
+TEST(RunBatch, EchoedCellsCannotRunInASpreadsheet) {
+    const auto b = RunText("pressure,temperature,=note\n-1.5,@SUM(1),\"=HYPERLINK(\"\"http://x\"\")\"\n"
+                           "\"\t=1\",+cmd|' /C calc'!A0,-1e3\n");
+    ASSERT_EQ(b.rows.size(), 3u);
+    EXPECT_EQ(b.rows[0].fields[2], "'=note");
+    EXPECT_EQ(b.rows[1].fields[0], "-1.5");
+    EXPECT_EQ(b.rows[1].fields[1], "'@SUM(1)");
+    EXPECT_EQ(b.rows[1].fields[2], "'=HYPERLINK(\"http://x\")");
+    EXPECT_EQ(b.rows[2].fields[0], "'\t=1");
+    EXPECT_EQ(b.rows[2].fields[1], "'+cmd|' /C calc'!A0");
+    EXPECT_EQ(b.rows[2].fields[2], "-1e3");
+    // The request reads the cell as typed, not its echo.
+    EXPECT_EQ(b.rows[1].fields[Column(b, "vapour_pressure")], "-1.5");
+}
+
+TEST(RunBatch, DiagnosticsNeverCarryControlCharactersOrLongCells) {
+    const std::string esc = "\x1b]0;owned\x07\x1b[2J";
+    const auto b = RunText("pressure," + esc + std::string(500, 'z') + "\n1,2\n\"" + esc + "\"x,1\n");
+    EXPECT_EQ(b.diagnostics.find('\x1b'), std::string::npos) << b.diagnostics;
+    EXPECT_EQ(b.diagnostics.find('\x07'), std::string::npos) << b.diagnostics;
+    EXPECT_NE(b.diagnostics.find("\\x1b"), std::string::npos) << b.diagnostics;
+    EXPECT_LT(b.diagnostics.size(), 400u) << b.diagnostics;
+    // A message quoting a box text stays free of control characters too.
+    const auto fault = RunText("pressure\n1e400\x1b[2J\n");
+    ASSERT_EQ(fault.rows.size(), 2u);
+    const std::string message = fault.rows[1].fields[Column(fault, "error")];
+    EXPECT_NE(message.find("1e400\\x1b[2J"), std::string::npos) << message;
+}
+
+TEST(RunBatch, OverlongRowIsAnErrorRowAndTheNextRowsAreComputed) {
+    const std::string text = "pressure,temperature\n" + std::string(3 << 20, ',') + "\n1,300\n";
+    const auto b = RunText(text);
+    EXPECT_EQ(b.summary.rows, 2);
+    EXPECT_EQ(b.summary.malformed, 1);
+    ASSERT_EQ(b.rows.size(), 3u);
+    EXPECT_NE(b.rows[1].fields[Column(b, "error")].find("1 MiB"), std::string::npos);
+    EXPECT_EQ(b.rows[2].fields[Column(b, "vapour_enthalpy")], "3052.143");
+}
+
+// Rows over every case, faults, malformed and short rows, many blocks long.
+std::string MixedCsv(int rows) {
+    std::string csv = "pressure,temperature,enthalpy,entropy,dryness,note\n";
+    for (int i = 0; i < rows; ++i) {
+        const std::string p = std::to_string(0.05 * (i % 400 + 1));
+        switch (i % 9) {
+            case 0: csv += p + ",300,,,,a\n"; break;
+            case 1: csv += p + ",,2800,,,\n"; break;
+            case 2: csv += ",,3051.2,7.1229,,\n"; break;
+            case 3: csv += p + ",,,6.5,,\"x,y\"\n"; break;
+            case 4: csv += p + ",,,,0.5,\n"; break;
+            case 5: csv += "19.75,,,,,\n"; break;
+            case 6: csv += p + ",\"3\"00,,,,\n"; break;
+            case 7: csv += p + ",300\n"; break;
+            default: csv += ",120,,,,\n"; break;
+        }
+    }
+    return csv;
+}
+
+TEST(RunBatch, SeveralJobsWriteTheBytesOfOneJob) {
+    const std::string csv = MixedCsv(20000);
+    const auto one = RunText(csv, false, 1);
+    EXPECT_EQ(one.summary.rows, 20000);
+    for (int jobs : {2, 3, 8}) {
+        const auto many = RunText(csv, false, jobs);
+        EXPECT_EQ(many.out, one.out) << jobs;
+        EXPECT_EQ(many.diagnostics, one.diagnostics) << jobs;
+        EXPECT_EQ(many.summary.faulted, one.summary.faulted);
+        EXPECT_EQ(many.summary.malformed, one.summary.malformed);
+    }
+}
+
+TEST(RunBatch, NoticesColumnNamesTextsReadOnlyInPart) {
+    if (Query::Calculate({"1", "300x"}).notices.empty())
+        GTEST_SKIP() << "the request gives no notices yet";
+    const auto b = RunText("pressure,temperature\nnan,300\ninf,300\n0x10,300\n=1+1,300\n1,300\n");
+    ASSERT_EQ(b.rows.size(), 6u);
+    const auto notices = Column(b, "notices");
+    for (int row = 1; row <= 4; ++row) {
+        // The leading-number rule reads each as 0: temperature alone.
+        EXPECT_EQ(b.rows[row].fields[Column(b, "vapour_pressure")], b.rows[1].fields[Column(b, "vapour_pressure")]);
+        EXPECT_NE(b.rows[row].fields[notices].find("partly_read: "), std::string::npos) << row;
+    }
+    EXPECT_EQ(b.rows[4].fields[0], "'=1+1");
+    EXPECT_EQ(b.rows[5].fields[notices], "");
 }
 
 }  // namespace

@@ -183,12 +183,12 @@ TEST_F(CliProcess, BatchWithAFaultingRowInTheMiddle) {
     EXPECT_FALSE(std::getline(lines, extra));
     EXPECT_EQ(header.rfind("pressure,temperature,enthalpy,liquid_pressure,", 0), 0u) << header;
     EXPECT_EQ(ok, "1,300,,1,300,3052.143,7.125,120.116,0.25798,8.593,0,1105.839,"
-                  "1,300,3052.143,7.125,120.116,0.25798,8.593,0,1105.839,");
+                  "1,300,3052.143,7.125,120.116,0.25798,8.593,0,1105.839,,");
     // Two empty echoed inputs, eighteen empty results, then the message.
     EXPECT_EQ(faulted.rfind("19.75" + std::string(2 + 18 + 1, ','), 0), 0u) << faulted;
     EXPECT_NE(faulted[5 + 21], ',') << faulted;
     EXPECT_NE(faulted.find("19.746 MPa"), std::string::npos) << faulted;
-    EXPECT_EQ(empty, ",,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
+    EXPECT_EQ(empty, ",,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,,");
     EXPECT_EQ(wet.rfind("1,,2000,1,179.884,0,0,", 0), 0u) << wet;
 }
 
@@ -223,7 +223,7 @@ TEST_F(CliProcess, UsageErrorsExitWithTwo) {
         EXPECT_FALSE(run.err.empty()) << args;
         EXPECT_TRUE(run.out.empty()) << args << "\n" << run.out;
     }
-    const auto header = Cli("--batch -", "p,t\n1,300\n");
+    const auto header = Cli("--batch -", "note,id\n1,300\n");
     EXPECT_EQ(header.status, 2);
     EXPECT_NE(header.err.find("header"), std::string::npos) << header.err;
 }

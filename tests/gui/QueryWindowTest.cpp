@@ -1,7 +1,10 @@
 // The query window Form177 as a user meets it: its layout, Calculate, Return, Exit, the
 // keyboard focus order and the title-bar close control.
+#include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +26,11 @@ Q_DECLARE_METATYPE(BoxValues)
 namespace {
 
 constexpr int kEntryBoxes[] = {1, 2, 3, 4, 5, 24, 25};
+
+// The background a box takes while a notice concerns it.
+bool Marked(QComboBox* box) {
+    return box->lineEdit()->palette().color(QPalette::Base) != box->window()->palette().color(QPalette::Base);
+}
 
 QStringList Texts(Form177* form, int first, int last) {
     QStringList texts;
@@ -49,10 +57,17 @@ private:
         QTest::mouseClick(command, Qt::LeftButton);
     }
     QMessageBox* FaultBox() const { return form_->findChild<QMessageBox*>(QStringLiteral("FaultMessage")); }
+    QLabel* NoticePanel() const { return form_->findChild<QLabel*>(QStringLiteral("NoticePanel")); }
+    Query::RequestResult Expected(const QStringList& entries) const {
+        Query::EntryTexts request;
+        for (int i = 0; i < Query::kEntryCount && i < entries.size(); ++i) request[i] = entries[i].toStdString();
+        return Query::Calculate(request);
+    }
 
 private slots:
     void initTestCase() {
         Module2::SubstituteFonts();
+        QVERIFY2(Module2::LoadQtTranslations(), "qt6-translations-l10n is not installed");
         Form177::SetFarewell([this] { ++farewells_; });
     }
 
@@ -318,6 +333,12 @@ private slots:
         QVERIFY(box);
         QVERIFY(box->isVisible());
         QCOMPARE(box->text(), QString::fromStdString(result.message));
+        // A clear Chinese face, and the message can be selected and copied.
+        QVERIFY2(QFontInfo(box->font()).family().startsWith(MappedFace(QStringLiteral("宋体"))),
+                 qPrintable(QFontInfo(box->font()).family()));
+        QVERIFY(box->font().pointSizeF() >= 12);
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByKeyboard);
         QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
         QVERIFY(box->text().contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
         QCOMPARE(Texts(form_, 6, 23), QStringList(18, QString()));
@@ -331,6 +352,155 @@ private slots:
         Typed({"1", "300", "", "", "", "", ""});
         Click("Command4");
         QCOMPARE(form_->Combo(17)->currentText(), QStringLiteral("3052.143"));
+    }
+
+    void notices_data() {
+        QTest::addColumn<QStringList>("entries");
+        const QString e;
+        QTest::newRow("100 MPa, 500 °C") << QStringList{"100", "500", e, e, e, e, e};
+        QTest::newRow("temperature alone 553 °C") << QStringList{e, "553", e, e, e, e, e};
+        QTest::newRow("dryness 1.5") << QStringList{"1", e, e, e, "1.5", e, e};
+        QTest::newRow("pressure read in part") << QStringList{"1,5", "300", e, e, e, e, e};
+        QTest::newRow("ambient below 0 °C") << QStringList{"1", "300", e, e, e, "0.1", "-5"};
+        QTest::newRow("read in part beside a fault") << QStringList{"19.75MPa", e, e, e, e, e, e};
+    }
+
+    // The notices mark their boxes and stand readable in full below the frame, without
+    // blocking, moving or covering a control; the next clean calculation takes them away.
+    void notices() {
+        QFETCH(QStringList, entries);
+        QList<QWidget*> controls;
+        QList<QRect> places;
+        for (QWidget* w : form_->findChildren<QWidget*>()) {
+            if (w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
+                w == NoticePanel())
+                continue;
+            controls << w;
+            places << QRect(w->mapTo(form_, QPoint(0, 0)), w->size());
+        }
+
+        Typed(entries);
+        Click("Command4");
+        const Query::RequestResult result = Expected(entries);
+        QVERIFY(!result.notices.empty());
+
+        QLabel* panel = NoticePanel();
+        QVERIFY(panel && panel->isVisible());
+        const QRect panelRect(panel->mapTo(form_, QPoint(0, 0)), panel->size());
+        QVERIFY(form_->rect().contains(panelRect));  // inside the 1280 x 800 test screen
+        QVERIFY(panel->heightForWidth(panel->width()) <= panel->height());  // every line shows
+        for (int i = 0; i < controls.size(); ++i) {
+            QCOMPARE(QRect(controls[i]->mapTo(form_, QPoint(0, 0)), controls[i]->size()), places[i]);
+            if (controls[i]->isVisible() && controls[i] != form_->findChild<QWidget*>(QStringLiteral("Frame2")))
+                QVERIFY2(!panelRect.intersects(places[i]), qPrintable(controls[i]->objectName()));
+        }
+        QVERIFY(!panelRect.intersects(form_->findChild<QWidget*>(QStringLiteral("Frame2"))->geometry()));
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == FaultBox());
+
+        std::array<bool, 26> marked{};
+        for (const Query::Notice& notice : result.notices) {
+            const QString text = QString::fromStdString(notice.text);
+            QVERIFY2(panel->text().contains(text.toHtmlEscaped()), qPrintable(text));
+            for (int i = 0; i < Query::kResultCount; ++i) {
+                if (!notice.results.test(i)) continue;
+                marked[6 + i] = true;
+                QVERIFY(form_->Combo(6 + i)->toolTip().contains(text));
+            }
+            if (notice.entry >= 0) {
+                marked[kEntryBoxes[notice.entry]] = true;
+                QVERIFY(form_->Combo(kEntryBoxes[notice.entry])->toolTip().contains(text));
+            }
+        }
+        for (int n = 1; n <= 25; ++n) QVERIFY2(Marked(form_->Combo(n)) == marked[n], qPrintable(QString::number(n)));
+        if (QMessageBox* box = FaultBox()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+
+        Typed({"1", "300", "", "", "", "", ""});
+        Click("Command4");
+        QVERIFY(!NoticePanel()->isVisible());
+        for (int n = 1; n <= 25; ++n) {
+            QVERIFY(!Marked(form_->Combo(n)));
+            QCOMPARE(form_->Combo(n)->toolTip(), n >= 6 && n <= 23 ? form_->Combo(n)->currentText() : QString());
+        }
+    }
+
+    // A result wider than its box shows its first digits, and its whole text on hover.
+    void longResultShowsItsStart() {
+        Typed({"1", "", "", "", "1e8", "", ""});
+        Click("Command4");
+        for (int n = 6; n <= 23; ++n) {
+            QComboBox* box = form_->Combo(n);
+            QVERIFY(box->toolTip().startsWith(box->currentText()));
+            QCOMPARE(box->lineEdit()->cursorPosition(), 0);
+        }
+        QComboBox* enthalpy = form_->Combo(17);
+        const QString text = enthalpy->currentText();
+        QVERIFY2(text.size() > 15, qPrintable(text));
+        QVERIFY(enthalpy->lineEdit()->fontMetrics().horizontalAdvance(text) > enthalpy->lineEdit()->width());
+        // The first digit is drawn at the left edge: the box's picture starts like the text's.
+        const QImage shot = enthalpy->lineEdit()->grab().toImage();
+        int firstInk = shot.width();
+        for (int x = 0; x < shot.width() && firstInk == shot.width(); ++x)
+            for (int y = shot.height() / 4; y < 3 * shot.height() / 4; ++y)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    firstInk = x;
+                    break;
+                }
+        QVERIFY2(firstInk < 10, qPrintable(QString::number(firstInk)));
+    }
+
+    void copyAllResults() {
+        Typed({"1", "300", "", "", "", "", ""});
+        Click("Command4");
+        const QString table = form_->ResultTable();
+        const QStringList lines = table.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines[0], QStringLiteral("\t过冷水 饱和水\t过热蒸汽饱和蒸汽"));
+        QCOMPARE(lines[3], QStringLiteral("比焓(kJ/kg)\t3052.143\t3052.143"));
+        QCOMPARE(lines[9], QStringLiteral("火用 e (kJ/kg)\t1105.839\t1105.839"));
+        for (int row = 1; row <= 9; ++row) QCOMPARE(lines[row].count('\t'), 2);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(form_->Combo(3)->lineEdit(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), table);
+
+        // The context menu of a result box: Qt's own entries in Chinese, then copy all.
+        QGuiApplication::clipboard()->clear();
+        QLineEdit* edit = form_->Combo(20)->lineEdit();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &click);
+        auto* menu = edit->findChild<QMenu*>(QStringLiteral("ResultMenu"));
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QStringList captions;
+        for (QAction* action : menu->actions()) captions << action->text();
+        QVERIFY2(captions.join(' ').contains(QStringLiteral("复制")), qPrintable(captions.join(' ')));
+        QVERIFY2(!captions.join(' ').contains(QStringLiteral("Copy")), qPrintable(captions.join(' ')));
+        QAction* copyAll = menu->findChild<QAction*>(QStringLiteral("CopyAllResults"));
+        if (!copyAll)
+            for (QAction* action : menu->actions())
+                if (action->objectName() == QLatin1String("CopyAllResults")) copyAll = action;
+        QVERIFY(copyAll);
+        copyAll->trigger();
+        menu->close();
+        QCOMPARE(QGuiApplication::clipboard()->text(), table);
+    }
+
+    void calculateShortcuts_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+    }
+
+    void calculateShortcuts() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Typed({"1", "300", "", "", "", "", ""});
+        QTest::keyClick(form_->Combo(2)->lineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form_->Combo(17)->currentText(), QStringLiteral("3052.143"));
+        QCOMPARE(form_->Combo(2)->currentText(), QStringLiteral("300"));
+        QCOMPARE(form_->Combo(2)->count(), 0);
     }
 
     // No button is the default or the cancel button, and the lists stay empty.

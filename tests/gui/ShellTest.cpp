@@ -195,6 +195,53 @@ private slots:
         QCOMPARE(label->font().family(), QStringLiteral("楷体_GB2312"));
     }
 
+    // The growing captions look bold at every size they take, also beyond the 64 px from
+    // which Qt stops thickening a face that has no bold of its own: their strokes cover
+    // clearly more of the label than the regular face's do.
+    void growingLabelsLookBold_data() {
+        QTest::addColumn<double>("points");
+        for (double points : {26.25, 40.25, 50.25})
+            QTest::addRow("Form1 %g pt", points) << points;
+        for (double points : {48.0, 60.0}) QTest::addRow("Form2 %g pt", points) << points;
+    }
+
+    void growingLabelsLookBold() {
+        QFETCH(double, points);
+        QWidget* form = LoadWindow(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0));
+        for (QTimer* timer : form->findChildren<QTimer*>()) timer->stop();
+        auto* label = form->findChild<QLabel*>(QStringLiteral("Label1"));
+        QFont font = label->font();
+        font.setPointSizeF(points);
+        label->setFont(font);
+
+        // The same caption in the regular face, on a plain background, as the yardstick.
+        QLabel regular(label->text());
+        regular.setAutoFillBackground(true);
+        QPalette colours;
+        colours.setColor(QPalette::WindowText, label->palette().color(QPalette::WindowText));
+        colours.setColor(QPalette::Window, label->palette().color(QPalette::Window));
+        regular.setPalette(colours);
+        QFont plain = font;
+        plain.setWeight(QFont::Normal);
+        regular.setFont(plain);
+        regular.resize(label->size());
+
+        const QColor ink = label->palette().color(QPalette::WindowText);
+        auto inked = [&ink](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                            std::abs(c.blue() - ink.blue()) < 120)
+                        ++count;
+                }
+            return count;
+        };
+        const int bold = inked(label->grab().toImage()), thin = inked(regular.grab().toImage());
+        QVERIFY2(thin > 0 && bold > 1.25 * thin, qPrintable(QStringLiteral("%1 vs %2").arg(bold).arg(thin)));
+    }
+
     // The real timers drive the handlers: a short turn of the event loop grows both labels
     // without handing over or ending; the two long timers, shortened once their intervals
     // were checked above, then hand over and end the program.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "Module7.h"
 #include "Shown.h"
@@ -183,11 +184,42 @@ TEST(StateFromHS, ReferenceStates) {
     }
 }
 
+// Superheated pairs that the secant iteration alone refuses (it stalls on the saturation
+// line or one wild step throws it out of range): each is a state of the equations, which
+// the call must find within the secant's own tolerances and at or above ts.
+TEST(StateFromHS, SolvesSuperheatedPairsTheSecantIterationMisses) {
+    struct Case { double h, s, p, t; } cases[] = {
+        {2734.778, 6.987982, 3.19, 138.98},   // 3.3 K of superheat
+        {2720.889, 5.576157, 111.08, 320.64},
+        {2599.103, 5.274383, 161.10, 349.09},
+        {3500, 7.4, 23.55, 516.6},            // the third secant step jumps to about 1e-27 bar
+        {2521.77, 5.096483, 205.9, 372.6},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::to_string(c.h) + ", " + std::to_string(c.s);
+        double x, p, t, v;
+        ASSERT_NO_THROW(StateFromHS(c.h, c.s, x, p, t, v)) << where;
+        EXPECT_NEAR(p, c.p, 0.01 * c.p) << where;
+        EXPECT_NEAR(t, c.t, 0.1) << where;
+        const double ts = SatTemperature(p);
+        EXPECT_GE(t, ts) << where;
+        EXPECT_EQ(x, t - ts < 1 ? t - ts + 1 : t - ts) << where;
+        double v2, h2, s2;
+        SteamProps(p, t, v2, h2, s2);
+        EXPECT_LT(std::fabs(h2 - c.h), 0.0005) << where;
+        EXPECT_LT(std::fabs(s2 - c.s), 1e-6) << where;
+        EXPECT_EQ(v, v2) << where;
+    }
+}
+
 TEST(StateFromHS, PairsItCannotSolveAreRecognisable) {
+    // cause OutsideRegion: the state of the vapour equations with that h and s lies below
+    // the saturation temperature; otherwise the secant iteration's own fault.
     struct Case { double h, s; FaultKind cause; } cases[] = {
-        {1000, 2.6, FaultKind::InvalidOperation},  // subcooled water: tau < 0 in the first step
-        {2583.9, 8.1488, FaultKind::NoConvergence},  // next to the fitted vapour line
-        {300, 1.0, FaultKind::InvalidOperation},      // square root of a negative argument
+        {1000, 2.6, FaultKind::InvalidOperation},    // subcooled water: tau < 0 in the first step
+        {2583.9, 8.1488, FaultKind::OutsideRegion},  // just above the fitted vapour line, wet
+        {2200.378, 22.12, FaultKind::OutsideRegion}, // about 1e-16 bar, 2 K below ts
+        {300, 1.0, FaultKind::InvalidOperation},     // square root of a negative argument
     };
     for (const auto& c : cases) {
         double x, p, t, v;
@@ -199,6 +231,46 @@ TEST(StateFromHS, PairsItCannotSolveAreRecognisable) {
             EXPECT_EQ(f.cause, c.cause) << f.what();
             EXPECT_EQ(f.Input("h"), c.h);
             EXPECT_EQ(f.Input("s"), c.s);
+            if (c.cause == FaultKind::OutsideRegion) {
+                // the state found lies below ts and has the pair's h and s
+                const double pf = f.Input("p"), tf = f.Input("t");
+                EXPECT_LT(SatPressure(tf), pf) << f.what();
+                double v2, h2, s2;
+                SteamProps(pf, tf, v2, h2, s2);
+                EXPECT_LT(std::fabs(h2 - c.h), 0.0005) << f.what();
+                EXPECT_LT(std::fabs(s2 - c.s), 1e-6) << f.what();
+            }
+        }
+    }
+}
+
+// Just above saturated steam, the p-h and p-s secant steps both fall below ts, are set
+// back to saturation and give the same value twice: the band (about 0.0095 kJ/kg wide at
+// 1-50 bar, 0.035 at 132 bar) must still be solved, at a temperature above ts.
+TEST(InverseSolvers, BandJustAboveSaturatedSteamIsSolved) {
+    double x0, t0, v0, s0;
+    EXPECT_NO_THROW(StateFromPH(10, 2776.17, x0, t0, v0, s0));
+    for (double p : {0.1, 1.0, 10.0, 50.0, 132.0, 190.0}) {
+        const double ts = SatTemperature(p);
+        double v2, h2, s2;
+        SteamProps(p, ts, v2, h2, s2);
+        for (double dh : {0.0011, 0.003, 0.005, 0.01, 0.02, 0.035}) {
+            const std::string where = std::to_string(p) + " bar, h'' + " + std::to_string(dh);
+            double x, t, v, s, vf, hf, sf;
+            ASSERT_NO_THROW(StateFromPH(p, h2 + dh, x, t, v, s)) << where;
+            EXPECT_GE(t, ts) << where;
+            SteamProps(p, t, vf, hf, sf);
+            EXPECT_LT(std::fabs(hf - (h2 + dh)), 0.001) << where;
+            EXPECT_EQ(s, sf) << where;
+        }
+        for (double ds : {1e-7, 3e-6, 1e-5, 3e-5, 1e-4}) {
+            const std::string where = std::to_string(p) + " bar, s'' + " + std::to_string(ds);
+            double x, t, v, h, vf, hf, sf;
+            ASSERT_NO_THROW(StateFromPS(p, s2 + ds, x, t, v, h)) << where;
+            EXPECT_GE(t, ts) << where;
+            SteamProps(p, t, vf, hf, sf);
+            EXPECT_LE(std::fabs(sf - (s2 + ds)), 5e-8) << where;
+            EXPECT_EQ(h, hf) << where;
         }
     }
 }
@@ -305,17 +377,20 @@ TEST(SolverFaults, BelowTheTriplePointNoVapourStateIsPresentedAsLiquid) {
 
 TEST(SolverFaults, EnthalpyEntropyIterationHasABoundedAmountOfWork) {
     // Steered to tiny pressures, every step's saturation-temperature iteration takes
-    // thousands of evaluations; the iteration stops at its budget instead of running
-    // for a third of a second.
-    double x, p, t, v;
-    const auto before = EvaluationCount();
-    try {
-        StateFromHS(2125, 20, x, p, t, v);
-    } catch (const Fault& f) {
-        EXPECT_EQ(f.kind, FaultKind::HsNotSolvable) << f.what();
-        EXPECT_EQ(f.cause, FaultKind::NoConvergence) << f.what();
+    // thousands of evaluations; the secant stops at its budget and the Newton iteration
+    // that finishes the pair adds at most 60 steps of 42 evaluations and one more
+    // saturation temperature.
+    const unsigned long long bound = kHsEvaluationBudget + 2 * kSatTemperatureStepLimit + 60 * 42 + 10;
+    for (auto [h, s] : {std::pair{2125.0, 20.0}, {2200.378, 22.12}, {3000.0, 100.0}, {10000.0, 20.0}}) {
+        double x, p, t, v;
+        const auto before = EvaluationCount();
+        try {
+            StateFromHS(h, s, x, p, t, v);
+        } catch (const Fault& f) {
+            EXPECT_EQ(f.kind, FaultKind::HsNotSolvable) << f.what();
+        }
+        EXPECT_LE(EvaluationCount() - before, bound) << h << ", " << s;
     }
-    EXPECT_LE(EvaluationCount() - before, kHsEvaluationBudget + kSatTemperatureStepLimit + 10);
 }
 
 TEST(SolverFaults, NoNonFiniteNumberLeavesARoutineAsAResult) {

@@ -19,17 +19,25 @@ def test_turbine_expansion():
         example["main"]()
     assert "Turbine expansion 10 MPa, 500 °C to 10 kPa" in out.getvalue()
 
-    ifc67 = example["expansion"]("ifc67")
+    ifc67, if97 = example["ifc67_expansion"](), example["if97_expansion"]()
     inlet = torvanel.ifc67.state_from_pt(100, 500)
     ideal = torvanel.ifc67.state_from_ps(0.1, inlet.s)
     assert ifc67["inlet enthalpy (kJ/kg)"] == inlet.h
     assert ifc67["ideal outlet dryness"] == ideal.x
     assert ifc67["ideal work (kJ/kg)"] == inlet.h - ideal.h
-    # Steam-table figures of this expansion: h1 about 3374 kJ/kg, x2 about 0.793.
-    assert ifc67["inlet enthalpy (kJ/kg)"] == pytest.approx(3374, abs=2)
-    assert ifc67["ideal outlet dryness"] == pytest.approx(0.793, abs=0.002)
-    assert ifc67["ideal outlet dryness"] < ifc67["real outlet dryness"] < 1
-    assert ifc67["real outlet entropy (kJ/(kg·K))"] > ifc67["inlet entropy (kJ/(kg·K))"]
+    # IAPWS-IF97 steam-table figures: 10 MPa, 500 °C has h = 3375.1 kJ/kg, s = 6.5995 kJ/(kg·K);
+    # 10 kPa saturation at 45.81 °C. IFC-67 lies within about 1 kJ/kg of them.
+    assert if97["inlet enthalpy (kJ/kg)"] == pytest.approx(3375.1, abs=0.1)
+    assert if97["inlet entropy (kJ/(kg·K))"] == pytest.approx(6.5995, abs=5e-4)
+    assert if97["outlet temperature (°C)"] == pytest.approx(45.81, abs=0.01)
+    for row, value in ifc67.items():
+        assert value == pytest.approx(if97[row], rel=2e-3), row
+    for c in (ifc67, if97):
+        assert c["ideal outlet dryness"] < c["real outlet dryness"] < 1
+        assert c["real outlet entropy (kJ/(kg·K))"] > c["inlet entropy (kJ/(kg·K))"]
+    # The IF97 outlet is the isentropic one.
+    assert float(torvanel.if97.state_from_px(0.01, if97["ideal outlet dryness"]).s) == pytest.approx(
+        if97["inlet entropy (kJ/(kg·K))"], rel=1e-12)
 
     work, dryness = example["back_pressures"]([100, 10])
     assert work[1] == ifc67["ideal work (kJ/kg)"] and dryness[1] == ifc67["ideal outlet dryness"]
@@ -40,10 +48,9 @@ def test_docstring_and_readme_examples():
     import doctest
 
     import torvanel._request
-    import torvanel.ifc67
 
-    for module in (torvanel._request, torvanel.ifc67):
-        assert doctest.testmod(module).failed == 0
+    for module in (torvanel._request, torvanel.ifc67, torvanel.if97):
+        assert doctest.testmod(module, verbose=False).failed == 0
     root = EXAMPLE.parents[1]
     for text in (root / "docs" / "python.md", root / "README.md"):
-        assert doctest.testfile(str(text), module_relative=False).failed == 0
+        assert doctest.testfile(str(text), module_relative=False, verbose=False).failed == 0

@@ -32,6 +32,8 @@ def test_frame_matches_batch(cli):
     precise, shown = batch(cli, frame, "--precise"), batch(cli, frame)
     for i, (p_row, s_row) in enumerate(zip(precise, shown)):
         assert values["error"].iloc[i] == p_row["error"] == texts["error"].iloc[i]
+        if "notices" in p_row:
+            assert values["notices"].iloc[i] == p_row["notices"]
         for name in torvanel.RESULT_COLUMNS:
             expected = float(p_row[name]) if p_row[name] else np.nan
             assert np.array_equal(values[name].iloc[i], expected, equal_nan=True), (i, name)

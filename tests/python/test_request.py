@@ -22,17 +22,25 @@ CASES = [
     ({"pressure": "1", "entropy": "6.5"}, "pressure_entropy"),
     ({"pressure": "0.01", "entropy": "1"}, "pressure_entropy"),
     ({"pressure": " 1.5MPa", "temperature": "2e2"}, "pressure_temperature"),
+    ({"pressure": "1", "temperature": "900"}, "pressure_temperature"),
+    ({"pressure": "22", "temperature": "380"}, "pressure_temperature"),
     ({"temperature": "-5", "enthalpy": "7"}, "none"),
     ({}, "none"),
     # faults
     ({"pressure": "25"}, "saturated_water_by_pressure"),
     ({"temperature": "370"}, "saturated_water_by_temperature"),
     ({"pressure": "1", "temperature": "179.88443229789848"}, "saturation_line"),
-    ({"enthalpy": "1000", "entropy": "2"}, "hs_not_solvable"),
+    ({"enthalpy": "2000", "entropy": "4"}, "hs_not_solvable"),
+    ({"enthalpy": "1000", "entropy": "2"}, "hs_out_of_reach"),
     ({"pressure": "1e400"}, "box_out_of_range"),
     ({"pressure": "1e308", "temperature": "10"}, "pressure_tenfold_overflow"),
     ({"pressure": "200"}, "sat_temperature_not_settling"),
+    ({"pressure": "25 MPa"}, "saturated_water_by_pressure"),
 ]
+
+
+def notices_json(notices):
+    return {"notices": [{"code": n.code, "text": n.text} for n in notices]} if notices else {}
 
 
 def cli_args(boxes):
@@ -45,12 +53,14 @@ def test_request_matches_command_line(cli, boxes, expected):
         result = torvanel.calculate(**boxes)
     except torvanel.CalculationError as fault:
         assert fault.code == expected
-        assert cli.json(*cli_args(boxes)) == {"error": fault.message}
+        assert cli.json(*cli_args(boxes)) == {"error": fault.message, **notices_json(fault.notices)}
         assert fault.message and str(fault) == fault.message
         return
     assert result.case == expected
     precise = cli.json(*cli_args(boxes), "--precise")
     shown = cli.json(*cli_args(boxes))
+    assert precise.get("notices") == notices_json(result.notices).get("notices")
+    assert all(set(n.results) <= set(torvanel.RESULT_COLUMNS) for n in result.notices)
     for side_name in ("liquid", "vapour"):
         side = getattr(result, side_name)
         for q in torvanel.QUANTITIES:
@@ -84,6 +94,7 @@ def test_number_round_trips_exactly():
     ({"pressure": True}, TypeError),
     ({"pressure": [1, 2]}, TypeError),
     ({"pressure": b"1"}, TypeError),
+    ({"pressure": "1\ud800"}, ValueError),
     ({"pressure": 1, "formulation": "iapws95"}, ValueError),
     ({"pressure": 1, "formulation": "if97"}, NotImplementedError),
 ])
