@@ -47,7 +47,7 @@ template <const auto& table, std::size_t... k>
     const double xInv = 1.0 / x, yInv = 1.0 / y;
     double g[kLanes] = {}, gx[kLanes] = {}, gxx[kLanes] = {}, gy[kLanes] = {}, gyy[kLanes] = {}, gyyy[kLanes] = {},
            gxy[kLanes] = {};
-    auto add = [&](std::size_t lane, double t, int i, int j) {
+    auto add = [&](std::size_t lane, double t, int i, int j) __attribute__((always_inline)) {
         g[lane] += t;
         gx[lane] += i * t;
         gxx[lane] += i * (i - 1) * t;
