@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "If97.h"
 #include "Module7.h"
 
 using namespace Module7;
@@ -47,6 +48,9 @@ void Run(benchmark::State& state, Grid g, Routine routine) {
             } catch (const Fault& fault) {
                 o.fill(std::numeric_limits<double>::quiet_NaN());
                 errors[i] = static_cast<std::int8_t>(1 + static_cast<int>(fault.kind));
+            } catch (const If97::Error& error) {
+                o.fill(std::numeric_limits<double>::quiet_NaN());
+                errors[i] = static_cast<std::int8_t>(1 + static_cast<int>(error.code()));
             }
             for (std::size_t k = 0; k < NOut; ++k) out[k][i] = o[k];
         }
@@ -89,6 +93,16 @@ void BM_state_from_ps(benchmark::State& s) {
 void BM_state_from_hs(benchmark::State& s) {
     Run<2, 4>(s, {2600, 1000, 6, 2}, [](const In<2>& a, In<4>& o) { StateFromHS(a[0], a[1], o[0], o[1], o[2], o[3]); });
 }
+// IAPWS-IF97 (MPa, K): the eleven properties of a state.
+void Put(const If97::Properties& r, In<11>& o) {
+    o = {static_cast<double>(static_cast<int>(r.region)), r.p, r.T, r.v, r.h, r.u, r.s, r.cp, r.cv, r.w, r.x};
+}
+void BM_if97_state_from_pt(benchmark::State& s) {
+    Run<2, 11>(s, {0.01, 99.99, 280, 790}, [](const In<2>& a, In<11>& o) { Put(If97::FromPT(a[0], a[1]), o); });
+}
+void BM_if97_state_from_ph(benchmark::State& s) {
+    Run<2, 11>(s, {0.01, 99.99, 100, 3500}, [](const In<2>& a, In<11>& o) { Put(If97::FromPH(a[0], a[1]), o); });
+}
 
 // 10^6 states each; the h-s solver takes about 20 us a state there, so 10^5 for it.
 constexpr std::int64_t kStates = 1000000;
@@ -101,5 +115,7 @@ BENCHMARK(BM_wet_state_from_px)->Arg(kStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_state_from_ph)->Arg(kStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_state_from_ps)->Arg(kStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_state_from_hs)->Arg(kStates / 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_if97_state_from_pt)->Arg(kStates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_if97_state_from_ph)->Arg(kStates)->Unit(benchmark::kMillisecond);
 
 }  // namespace

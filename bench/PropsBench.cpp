@@ -1,6 +1,8 @@
 // ns per call of each property routine over a fixed spread of states.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "Module7.h"
@@ -140,33 +142,61 @@ void BM_StateFromPS(benchmark::State& state) {
 }
 BENCHMARK(BM_StateFromPS)->Arg(0)->Arg(1)->Arg(2);
 
-// The superheated states of the spread that StateFromHS solves (next to the saturation
-// line at 150 bar and above its fitted vapour line does not settle).
-std::vector<Known> SolvableHs() {
-    std::vector<Known> out;
-    for (const auto& k : KnownStates(2)) {
-        double x, p, t, v;
-        try {
-            StateFromHS(k.h, k.s, x, p, t, v);
-            out.push_back(k);
-        } catch (const Fault&) {
+// Superheated (h, s) pairs from 0.01 to 190 bar, from 0.01 K of superheat (the band next
+// to the saturation line where the secant iteration stalls) to 300 K.
+struct HsPair { double p, dt, h, s; };
+std::vector<HsPair> HsSpread() {
+    std::vector<HsPair> out;
+    for (double p : {0.01, 0.1, 1.0, 5.0, 10.0, 30.0, 60.0, 100.0, 150.0, 190.0})
+        for (double dt : {0.01, 0.1, 1.0, 3.3, 10.0, 50.0, 120.0, 300.0}) {
+            double v, h, s;
+            SteamProps(p, SatTemperature(p) + dt, v, h, s);
+            out.push_back({p, dt, h, s});
         }
-    }
     return out;
 }
 
-// StateFromHS per state of the spread, so that the median over the spread can be read off.
+// StateFromHS per pair of the spread, so that the median and the worst over the spread can
+// be read off.
 void BM_StateFromHS(benchmark::State& state) {
-    static const auto known = SolvableHs();
-    const auto& k = known[static_cast<size_t>(state.range(0))];
+    static const auto spread = HsSpread();
+    const auto& k = spread[static_cast<size_t>(state.range(0))];
     for (auto _ : state) {
         double x, p, t, v;
         StateFromHS(k.h, k.s, x, p, t, v);
         benchmark::DoNotOptimize(x + p + t + v);
     }
-    state.SetLabel("superheated p=" + std::to_string(k.p) + " steps=" + std::to_string(LastSolverSteps()));
+    state.SetLabel("p=" + std::to_string(k.p) + " dt=" + std::to_string(k.dt) +
+                   " steps=" + std::to_string(LastSolverSteps()));
 }
-BENCHMARK(BM_StateFromHS)->DenseRange(0, static_cast<int>(SolvableHs().size()) - 1);
+BENCHMARK(BM_StateFromHS)->DenseRange(0, static_cast<int>(HsSpread().size()) - 1);
+
+// The costliest pairs the sweeps and a random search of the (h, s) plane found: far pairs
+// whose every trial pressure needs a long saturation-temperature iteration.
+struct HsRow { double h, s; const char* what; };
+constexpr HsRow kWorstHs[] = {
+    {2200.378, 22.12, "below ts at 1e-16 bar"},
+    {3526.2368969827667, 26.251640667561418, "superheated at 4.5e-17 bar"},
+    {2805.0617827363467, 5.012603468511065, "beyond 1284 bar"},
+    {3579.9469158681713, 5.8031398807375743, "beyond 1284 bar, the secant's whole budget"},
+    {7736.2678489976934, 19.395345910422144, "no state found, the secant's whole budget"},
+    {2125, 20, "below ts at 1.5e-15 bar"},
+    {3241.6869447887657, 5.57202814251624, "the sweep's costliest subregion-2 pair, 1000 bar"},
+};
+
+void BM_StateFromHSWorst(benchmark::State& state) {
+    const auto& k = kWorstHs[state.range(0)];
+    for (auto _ : state) {
+        double x = 0, p = 0, t = 0, v = 0;
+        try {
+            StateFromHS(k.h, k.s, x, p, t, v);
+        } catch (const Fault&) {
+        }
+        benchmark::DoNotOptimize(x + p + t + v);
+    }
+    state.SetLabel(std::to_string(k.h) + ", " + std::to_string(k.s) + ": " + k.what);
+}
+BENCHMARK(BM_StateFromHSWorst)->DenseRange(0, static_cast<int>(std::size(kWorstHs)) - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_StateFromHSWet(benchmark::State& state) {
     // Dryness 0.9: lower dryness lies above the fitted vapour line at high pressure.

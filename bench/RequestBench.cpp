@@ -7,8 +7,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Batch.h"
+#include "Module1.h"
+#include "Module7.h"
 #include "Request.h"
 
 namespace {
@@ -30,6 +33,51 @@ BENCHMARK_CAPTURE(Request, 6_PressureDryness, Query::EntryTexts{"1", "", "", "",
 BENCHMARK_CAPTURE(Request, 7_PressureEntropy, Query::EntryTexts{"1", "", "", "7.1229"});
 BENCHMARK_CAPTURE(Request, PressureTemperatureWithAmbient,
                   Query::EntryTexts{"1", "300", "", "", "", "0.1", "20"});
+
+// Enthalpy-entropy requests over a spread of superheated pairs (0.01 to 190 bar, 0.01 to
+// 300 K of superheat, the band next to the saturation line included), one per iteration:
+// the mean; per pair in props_bench BM_StateFromHS.
+std::vector<Query::EntryTexts> HsSpreadRequests() {
+    std::vector<Query::EntryTexts> out;
+    for (double p : {0.01, 0.1, 1.0, 5.0, 10.0, 30.0, 60.0, 100.0, 150.0, 190.0})
+        for (double dt : {0.01, 0.1, 1.0, 3.3, 10.0, 50.0, 120.0, 300.0}) {
+            double v, h, s;
+            Module7::SteamProps(p, Module7::SatTemperature(p) + dt, v, h, s);
+            out.push_back({"", "", Module1::ShortestText(h), Module1::ShortestText(s)});
+        }
+    return out;
+}
+
+void EnthalpyEntropySpread(benchmark::State& state) {
+    const auto requests = HsSpreadRequests();
+    size_t i = 0;
+    for (auto _ : state) {
+        auto result = Query::Calculate(requests[i++ % requests.size()]);
+        benchmark::DoNotOptimize(result);
+        if (!result.ok) state.SkipWithError(result.message.c_str());
+    }
+}
+BENCHMARK(EnthalpyEntropySpread);
+
+// The costliest h-s requests found by the sweeps and a random search, answered or refused.
+void WorstRequest(benchmark::State& state, Query::EntryTexts entries) {
+    for (auto _ : state) {
+        auto result = Query::Calculate(entries);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK_CAPTURE(WorstRequest, HsBelowTsAt1e_16Bar, Query::EntryTexts{"", "", "2200.378", "22.12"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorstRequest, HsSuperheatedAt4e_17Bar,
+                  Query::EntryTexts{"", "", "3526.2368969827667", "26.251640667561418"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorstRequest, HsBeyond1284Bar, Query::EntryTexts{"", "", "2805.0617827363467", "5.012603468511065"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorstRequest, HsBeyond1284BarWholeBudget,
+                  Query::EntryTexts{"", "", "3579.9469158681713", "5.8031398807375743"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorstRequest, HsNearSaturationAt1Bar, Query::EntryTexts{"", "", "2675.4", "7.3598"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Pressure-and-temperature rows over 0.01..10 MPa and 20..600 °C, superheated and subcooled.
 std::string PressureTemperatureCsv(int rows) {
@@ -89,5 +137,27 @@ void BatchToFile(benchmark::State& state) {
     std::fclose(file);
 }
 BENCHMARK(BatchToFile)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Batch rows of the costliest h-s kinds (the command line's amplification case, once
+// 7.2 ms a row): time per row is the reciprocal of items per second.
+void HsWorstBatch(benchmark::State& state) {
+    std::string csv = "enthalpy,entropy\n";
+    for (int i = 0; i < 500; ++i) csv += i % 2 ? "2200.378,22.12\n" : "3526.2368969827667,26.251640667561418\n";
+    Cli::BatchOptions options;
+    options.jobs = static_cast<int>(state.range(0));
+    options.source = "bench";
+    for (auto _ : state) {
+        std::string out, diagnostics;
+        const auto summary = Cli::RunBatch(csv, out, diagnostics, options);
+        if (summary.rows != 500) state.SkipWithError("batch lost rows");
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(HsWorstBatch)->Arg(1)->ArgName("jobs")->Unit(benchmark::kMillisecond);
 
 }  // namespace

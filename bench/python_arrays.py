@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""ns per state of the torvanel.ifc67 array functions against the C++ loop (array_bench).
+"""ns per state of the torvanel.ifc67 and torvanel.if97 array functions against the C++
+loop (array_bench).
 
     PYTHONPATH=build/release/python /usr/bin/python3 bench/python_arrays.py \
         --cpp build/release/bench/array_bench
@@ -17,7 +18,7 @@ import time
 
 import numpy as np
 
-from torvanel import ifc67
+import torvanel
 
 # name: (a0, a1, b0, b1) as in ArrayBench.cpp; inputs a0 + a1 * u and b0 + b1 * w.
 GRIDS = {
@@ -30,6 +31,8 @@ GRIDS = {
     "state_from_ph": (0.1, 199.9, 100, 3400),
     "state_from_ps": (0.1, 199.9, 0.5, 8),
     "state_from_hs": (2600, 1000, 6, 2),
+    "if97_state_from_pt": (0.01, 99.99, 280, 790),
+    "if97_state_from_ph": (0.01, 99.99, 100, 3500),
 }
 ONE_INPUT = {"sat_pressure", "sat_temperature"}
 
@@ -40,7 +43,8 @@ def python_ns(name, n, repeat):
     u = (i % 1000) / 1000.0
     w = (i // 1000 % 1000) / 1000.0
     args = [a0 + a1 * u] if name in ONE_INPUT else [a0 + a1 * u, b0 + b1 * w]
-    routine = getattr(ifc67, name)
+    module, function = name.split("_", 1) if name.startswith("if97_") else ("ifc67", name)
+    routine = getattr(getattr(torvanel, module), function)
     best = float("inf")
     for _ in range(repeat):
         start = time.thread_time()
@@ -62,9 +66,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--cpp", help="path of build/release/bench/array_bench for the C++ figures")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("names", nargs="*", help="routines to run (default: all): " + ", ".join(GRIDS))
     args = parser.parse_args()
+    unknown = set(args.names) - set(GRIDS)
+    if unknown:
+        parser.error("unknown routines: " + ", ".join(sorted(unknown)))
     print(f"{'routine':<20}{'states':>9}{'C++ ns':>10}{'Python ns':>11}{'speed':>8}", flush=True)
-    for name in GRIDS:
+    for name in args.names or GRIDS:
         n = 100000 if name == "state_from_hs" else 1000000
         # Alternate the two so that both see the same load of a shared machine.
         c = py = float("inf")

@@ -202,7 +202,8 @@ Solved SolvePX(double p, double target) {
     // Region 1 ends at the saturation temperature (at 623.15 K above 16.53 MPa), region 2 starts
     // there (at the B23 line above 16.53 MPa). A region's equation solved for the target is the
     // answer when its temperature lies inside that region (h and s rise with T), so a start from
-    // the backward equations needs no boundary value when it lands there.
+    // the backward equations needs no boundary value when it lands there; a wet state, which
+    // the region 2 backward equations can put above Ts, solves below Ts and goes on below.
     const bool wetBand = p <= kP13;
     const double Ts = wetBand ? SatTemperature(p) : 0.0;
     const double liquidEnd = wetBand ? Ts : kT13;

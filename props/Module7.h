@@ -83,6 +83,8 @@ void StateFromPT(double p, double t, double& x, double& v, double& h, double& s)
 void WetStateFromPX(double p, double x, double& t, double& v, double& h, double& s);
 
 // State from p (bar) and h (kJ/kg): x (dryness or t - ts), t (°C), v (m³/kg), s (kJ/(kg·K)).
+// Where the superheated secant stalls on the saturation line (a flat step just above h'')
+// or leaves the range, a bracketing solve on t finishes it to the same tolerance.
 // A subcooled iteration that settles at or above the saturation temperature (possible only
 // below the triple point, where the liquid equations are extrapolated) raises
 // FaultKind::OutsideRegion instead of presenting that state as subcooled water.
@@ -93,14 +95,18 @@ void StateFromPH(double p, double h, double& x, double& t, double& v, double& s)
 void StateFromPS(double p, double s, double& x, double& t, double& v, double& h);
 
 // State from h (kJ/kg) and s (kJ/(kg·K)): x (dryness or t - ts), p (bar), t (°C), v (m³/kg).
-// Superheated and wet steam only; pairs the superheated branch cannot solve (subcooled
-// water, wet steam of low dryness, states next to the fitted vapour line) raise
-// FaultKind::HsNotSolvable.
+// Superheated and wet steam only. Where the superheated secant iteration stalls or leaves
+// the range, a damped Newton iteration on (ln p, ln T) finishes it to the same tolerances
+// at t >= ts. A pair with no such state raises FaultKind::HsNotSolvable: its cause is
+// OutsideRegion, with inputs p (bar) and t (°C), when the vapour state with that h and s
+// lies below ts (subcooled water, wet steam above the fitted vapour line), else the
+// secant's own fault.
 void StateFromHS(double h, double s, double& x, double& p, double& t, double& v);
 
 // Iteration steps of the latest StateFromPH, StateFromPS or StateFromHS call of this thread:
-// the subcooled, superheated or wet iteration's step count, 0 when none ran (for tests
-// and diagnostics).
+// the subcooled, superheated or wet iteration's step count (with the steps of the solver
+// that finishes a stalled superheated iteration), 0 when none ran (for tests and
+// diagnostics).
 int LastSolverSteps();
 
 // Evaluations of SatPressure, WaterProps and SteamProps made by this thread so far: a
@@ -119,8 +125,13 @@ inline constexpr int kHsWetStepLimit = 1000;
 // would pass the budget. Past it a Newton iteration finishes the pair; the whole call stays
 // below about 2 ms.
 inline constexpr unsigned long long kHsEvaluationBudget = 20000;
-// Pressure (bar) below which StateFromHS does not try SatTemperature: the iteration does
-// not settle there, and its step limit costs up to 0.1 s.
-inline constexpr double kHsLowestSatPressure = 1e-17;
+// Pressures (bar) outside which StateFromHS does not try SatTemperature: the iteration
+// does not settle there, and its step limit costs up to 0.1 s.
+inline constexpr double kHsLowestSatPressure = 3.95e-17;
+inline constexpr double kHsHighestSatPressure = 1284.36;
+// Below this pressure (bar), ten orders under the triple point, every secant step of
+// StateFromHS costs thousands of evaluations (a SatTemperature iteration): the Newton
+// iteration takes over at once.
+inline constexpr double kHsSecantLowestPressure = 1e-13;
 
 }  // namespace Module7

@@ -339,15 +339,22 @@ void StateFromPS(double P, double S, double& X, double& T, double& V, double& H)
 
 namespace {
 
-// SatTemperature for the h-s case's trial pressures. Below 1e-17 bar the saturation-
-// temperature iteration never settles (a scan of 3e5 pressures down to 1e-300 bar found
-// none) yet runs its whole step limit, slowed a hundredfold by subnormal numbers (up to
-// 0.1 s a call): raise its fault at once, so no pair that settles changes.
+// SatTemperature for the h-s case's trial pressures. Below 3.95e-17 bar and above 1284.36 bar
+// the saturation-temperature iteration never settles (scans found none: 3e5 pressures
+// from 1e-14 down to 1e-300 bar, 15000 from 1e-17 to 3e-16 bar where the lowest to settle
+// is 3.9564e-17, every 0.01 bar from 1284.36 to 1400 bar and a log grid up to 1e308) yet
+// runs its whole step limit, at the low end slowed a hundredfold by subnormal numbers (up
+// to 0.1 s a call): raise its fault at once, so no pair that settles changes.
 double HsSatTemperature(double p) {
-    if (p < kHsLowestSatPressure)
+    if (p < kHsLowestSatPressure || p > kHsHighestSatPressure)
         throw Fault(FaultKind::NoConvergence, "SatTemperature", {{"p", p}},
-                    "saturation temperature iteration does not settle below 1e-17 bar");
+                    "saturation temperature iteration does not settle below 3.95e-17 bar or above 1284.36 bar");
     return SatTemperature(p);
+}
+
+// The tolerance test of the h-s superheated branch: both conditions are needed.
+bool HsSettled(double H, double S, double h, double s) {
+    return std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6;
 }
 
 // A state the superheated secant of StateFromHS evaluated: where the sound solver starts.
@@ -375,6 +382,9 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
                                   in, "steering pressure out of the double range");
         T = 1000.0 * tau - 273.15;
         P = 980.665 * pr;
+        if (P < kHsSecantLowestPressure)
+            throw Fault(FaultKind::NoConvergence, kName, in,
+                        "steering pressure below 1e-13 bar, where every step costs thousands of evaluations");
         const double ts = HsSatTemperature(P);
         double yhUsed, ysUsed;
         if (T >= ts) {
@@ -393,7 +403,7 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
         SteamProps(P, T, V, h, s);
         const double residual = std::fabs(H - h) + (T + 273.15) * std::fabs(S - s);
         if (residual < best.residual) best = {P, T, residual};
-        if (std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6) return;
+        if (HsSettled(H, S, h, s)) return;
         if (n >= kSuperheatedStepLimit)
             throw Fault(FaultKind::NoConvergence, kName, in, "superheated-steam iteration did not settle");
         // Stop before a step that, costing as much as this one, would pass the budget.
@@ -419,10 +429,6 @@ void HsSecant(double H, double S, double& X, double& P, double& T, double& V, Hs
         yhPrev = yhUsed;
         ysPrev = ysUsed;
     }
-}
-
-bool HsSettled(double H, double S, double h, double s) {
-    return std::fabs(H - h) < 0.0005 && std::fabs(S - s) < 1e-6;
 }
 
 // Subregion 2 at (a, b) = (ln p, ln T) with p in bar and T in K; false where the
@@ -503,12 +509,12 @@ HsOutcome HsSound(double H, double S, const HsStart& best, double& X, double& P,
                   double& V, double& ts) {
     std::vector<std::pair<double, double>> starts;
     if (std::isfinite(best.residual)) starts.emplace_back(best.P, best.T);
-    const double radicand = 0.035081 + 0.085 * (H / 4186.8 - 0.4949);
-    if (radicand >= 0.0) {
-        const double tau = (std::sqrt(radicand) - 0.1873) / 0.085;
+    try {
+        const double tau = SteamTemperatureFromY(H / 4186.8, "StateFromHS", {});
         if (tau > 0.0)
             starts.emplace_back(980.665 * std::exp(3.3982 * std::log(tau) + (13.064 - 9.072 * S * 0.238846)),
                                 1000.0 * tau - 273.15);
+    } catch (const Fault&) {
     }
     starts.emplace_back(1.0, 200.0);
     for (auto [p0, t0] : starts) {
@@ -590,7 +596,8 @@ void StateFromHS(double H, double S, double& X, double& P, double& T, double& V)
                 break;
         }
         Fault f(FaultKind::HsNotSolvable, kName, in,
-                "no subregion-2 state has this enthalpy and entropy; the secant iteration: " +
+                "no subregion-2 state with this enthalpy and entropy found at or above the saturation "
+                "temperature; the secant iteration: " +
                     secantFault);
         f.cause = secantKind;
         throw f;

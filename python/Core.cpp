@@ -94,7 +94,10 @@ py::dict ToPython(const Query::RequestResult& r) {
 
 // One request per row of seven box texts; the requests run without the GIL, a slice of
 // rows at a time so that a large frame does not hold every result in C++ at once.
-py::list CalculateMany(const std::vector<Query::EntryTexts>& rows) {
+py::list CalculateMany(const std::vector<Query::EntryTexts>& rows, const std::string& formulation) {
+    Query::Formulation f = Query::Formulation::Ifc67;
+    if (formulation == "if97") f = Query::Formulation::If97;
+    else if (formulation != "ifc67") throw py::value_error("formulation must be \"ifc67\" or \"if97\"");
     constexpr std::size_t kSlice = 4096;
     py::list out;
     std::vector<Query::RequestResult> results;
@@ -103,7 +106,7 @@ py::list CalculateMany(const std::vector<Query::EntryTexts>& rows) {
         results.clear();
         {
             py::gil_scoped_release release;
-            for (std::size_t i = start; i < end; ++i) results.push_back(Query::Calculate(rows[i]));
+            for (std::size_t i = start; i < end; ++i) results.push_back(Query::Calculate(rows[i], f));
         }
         for (const auto& r : results) out.append(ToPython(r));
     }
@@ -117,8 +120,9 @@ py::list CalculateMany(const std::vector<Query::EntryTexts>& rows) {
 PYBIND11_MODULE(_core, m) {
     using namespace TorvanelPython;
     m.doc() = "Torvanel's C++ core; use the package torvanel instead.";
-    m.def("calculate_many", &CalculateMany, py::arg("rows"),
-          "Runs one request per row of seven box texts; returns one dict per row.");
+    m.def("calculate_many", &CalculateMany, py::arg("rows"), py::arg("formulation") = "ifc67",
+          "Runs one request per row of seven box texts with formulation \"ifc67\" or \"if97\"; "
+          "returns one dict per row.");
     m.def("shortest_text", &Module1::ShortestText, py::arg("value"),
           "The shortest text that reads back to the same double.");
     py::list quantities;

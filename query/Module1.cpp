@@ -86,8 +86,8 @@ std::string ShortestText(double value) {
 namespace {
 
 // LeadingNumber with the index just past what it read (past the leading blanks when no
-// number leads).
-double ReadLeading(std::string_view text, bool& overflow, std::size_t& end) {
+// number leads); without `convert` only that index is found and 0 returned.
+double ReadLeading(std::string_view text, bool& overflow, std::size_t& end, bool convert = true) {
     overflow = false;
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -147,6 +147,7 @@ double ReadLeading(std::string_view text, bool& overflow, std::size_t& end) {
             end = j;
         }
     }
+    if (!convert) return 0.0;
 
     double value = 0.0;
     const char* first = text.data() + mantissaStart;
@@ -173,7 +174,7 @@ double LeadingNumber(std::string_view text, bool& overflow) {
 std::string_view DroppedText(std::string_view text) {
     bool overflow = false;
     std::size_t end = 0;
-    ReadLeading(text, overflow, end);
+    ReadLeading(text, overflow, end, false);
     std::string_view rest = text.substr(end);
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "Module1.h"
@@ -46,14 +47,18 @@ enum class Phase { Liquid, Saturated, Vapour };
 // One state a request shows: what it is, where, and the boxes that show it.
 struct Shown {
     Phase phase;
-    double p, t;  // bar, °C
-    std::string subject;
+    double p, t;       // bar, °C
+    const char* what;  // its name in a notice, or nullptr for the ambient state
     Boxes boxes;
+
+    // Formed only for a notice: most requests have none.
+    std::string Subject() const {
+        if (!what) return "环境状态（压力 " + Mpa(p) + "、温度 " + Celsius(t) + "）";
+        return "压力 " + Mpa(p) + "、温度 " + Celsius(t) + " 的" + what;
+    }
 };
 
-Shown Named(Phase phase, double p, double t, const char* what, Boxes boxes) {
-    return {phase, p, t, "压力 " + Mpa(p) + "、温度 " + Celsius(t) + " 的" + what, boxes};
-}
+Shown Named(Phase phase, double p, double t, const char* what, Boxes boxes) { return {phase, p, t, what, boxes}; }
 
 // The limit line between subregions 2 and 3, p_L(t) in bar.
 double LimitPressure(double t) {
@@ -61,31 +66,31 @@ double LimitPressure(double t) {
     return 221.2 * (Module7::L0 + Module7::L1 * theta + Module7::L2 * theta * theta);
 }
 
-// The state of the h-s case is wet steam unless x is the superheat StateFromHS writes.
+// The wet branch of StateFromHS takes its pressure from the saturation line, p = ps(t); the
+// superheated branch finds p and t apart, with t above ts(p). Telling them apart by ps(t), a
+// closed formula, spares a saturation-temperature iteration, which takes thousands of
+// evaluations at the tiny pressures that far pairs reach. The relative margin covers p's trip
+// through MPa and back.
 Phase HsPhase(double p, double t, double x) {
     try {
-        const double superheat = t - Module7::SatTemperature(p);
-        const double tolerance = 1e-9 * std::fmax(1.0, std::fabs(x));
-        if (std::fabs(x - superheat) <= tolerance || std::fabs(x - (superheat + 1.0)) <= tolerance)
-            return Phase::Vapour;
-        return Phase::Saturated;
+        return std::fabs(Module7::SatPressure(t) - p) <= 1e-12 * p ? Phase::Saturated : Phase::Vapour;
     } catch (const Module7::Fault&) {
         return x >= 1.0 ? Phase::Vapour : Phase::Saturated;
     }
 }
 
-// The states a case shows (the ambient state apart), with the boxes of each.
-std::vector<Shown> StatesOf(Case chosen, const std::array<double, kResultCount>& v) {
+// The state a case shows (the ambient state apart), with its boxes.
+std::optional<Shown> StateOf(Case chosen, const std::array<double, kResultCount>& v) {
     const double p = v[kP] * 10.0, t = v[kT], x = v[kX];
     switch (chosen) {
         case Case::PressureAlone:
-            return {Named(Phase::Saturated, p, v[kTs], "饱和水和饱和蒸汽", Both({kH, kS, kV, kTs, kE}))};
+            return Named(Phase::Saturated, p, v[kTs], "饱和水和饱和蒸汽", Both({kH, kS, kV, kTs, kE}));
         case Case::TemperatureAlone:
-            return {Named(Phase::Saturated, v[kPs] * 10.0, t, "饱和水和饱和蒸汽", Both({kH, kS, kV, kPs, kE}))};
+            return Named(Phase::Saturated, v[kPs] * 10.0, t, "饱和水和饱和蒸汽", Both({kH, kS, kV, kPs, kE}));
         case Case::PressureTemperature: {
             const bool liquid = x < 0.0;
-            return {Named(liquid ? Phase::Liquid : Phase::Vapour, p, t, liquid ? "过冷水" : "过热蒸汽",
-                          Both({kH, kS, kX, kV, kE}))};
+            return Named(liquid ? Phase::Liquid : Phase::Vapour, p, t, liquid ? "过冷水" : "过热蒸汽",
+                          Both({kH, kS, kX, kV, kE}));
         }
         case Case::PressureEnthalpy:
         case Case::PressureEntropy: {
@@ -94,19 +99,21 @@ std::vector<Shown> StatesOf(Case chosen, const std::array<double, kResultCount>&
             const Phase phase = x < 0.0 ? Phase::Liquid : x <= 1.0 ? Phase::Saturated : Phase::Vapour;
             const char* what = phase == Phase::Liquid ? "过冷水" : phase == Phase::Vapour ? "过热蒸汽"
                                : x < 1.0 ? "湿蒸汽" : "饱和蒸汽";
-            return {Named(phase, p, t, what, Split({kT, kX}, {kT, kH, kS, kX, kV, kE}))};
+            return Named(phase, p, t, what, Split({kT, kX}, {kT, kH, kS, kX, kV, kE}));
         }
         case Case::EnthalpyEntropy: {
-            const Phase phase = HsPhase(p, t, x);
-            return {Named(phase, p, t, phase == Phase::Vapour ? "过热蒸汽" : "湿蒸汽",
-                          Split({kP, kT, kX}, {kP, kT, kX, kV, kE}))};
+            // Up to 350 °C and 16.5 MPa no notice depends on the phase: spare the probe.
+            const bool phaseMatters = t > kLiquidMaxTemperature || p > 165.0 || t < kMinTemperature;
+            const Phase phase = phaseMatters ? HsPhase(p, t, x) : x < 1.0 ? Phase::Saturated : Phase::Vapour;
+            return Named(phase, p, t, phase == Phase::Vapour ? "过热蒸汽" : "湿蒸汽",
+                          Split({kP, kT, kX}, {kP, kT, kX, kV, kE}));
         }
         case Case::PressureDryness:
-            return {Named(Phase::Saturated, p, t, "湿蒸汽", Split({kT, kX}, {kT, kH, kS, kX, kV, kE}))};
+            return Named(Phase::Saturated, p, t, "湿蒸汽", Split({kT, kX}, {kT, kH, kS, kX, kV, kE}));
         case Case::None:
             break;
     }
-    return {};
+    return std::nullopt;
 }
 
 void Add(std::vector<Notice>& notices, NoticeCode code, std::string text, Boxes boxes) {
@@ -123,21 +130,21 @@ Notice* Find(std::vector<Notice>& notices, NoticeCode code) {
 void StateNotices(std::vector<Notice>& notices, const Shown& s) {
     if (s.t < kMinTemperature || s.t > kMaxTemperature || s.p > kMaxPressure)
         Add(notices, NoticeCode::OutsideRange,
-            s.subject + "超出 IFC-67 的适用范围，所示数值只是公式的外推，不能当作物性值；该公式只适用于温度 0 至 800 °C、压力不高于 100 MPa 的状态。",
+            s.Subject() + "超出 IFC-67 的适用范围，所示数值只是公式的外推，不能当作物性值；该公式只适用于温度 0 至 800 °C、压力不高于 100 MPa 的状态。",
             s.boxes);
     if (s.phase == Phase::Saturated && (s.t > kCriticalTemperature || s.p > kCriticalPressure))
         Add(notices, NoticeCode::NoSaturationAboveCritical,
-            s.subject + "并不存在：临界点（22.12 MPa、374.15 °C）以上没有饱和线，所示数值只是饱和线公式的外推；饱和状态只存在于压力不高于 22.12 MPa、温度不高于 374.15 °C 时。",
+            s.Subject() + "并不存在：临界点（22.12 MPa、374.15 °C）以上没有饱和线，所示数值只是饱和线公式的外推；饱和状态只存在于压力不高于 22.12 MPa、温度不高于 374.15 °C 时。",
             s.boxes);
     if (s.phase != Phase::Vapour && s.t > kLiquidMaxTemperature) {
         Add(notices, NoticeCode::NearCriticalExtrapolated,
-            s.subject + "位于近临界区（IFC-67 的子区 3 和 4），本程序只有子区 1 和 2，所示数值是由它们外推的，误差可达数十至数百 kJ/kg；水和饱和状态只在温度不高于 350 °C 时可信。",
+            s.Subject() + "位于近临界区（IFC-67 的子区 3 和 4），本程序只有子区 1 和 2，所示数值是由它们外推的，误差可达数十至数百 kJ/kg；水和饱和状态只在温度不高于 350 °C 时可信。",
             s.boxes);
     } else if (s.phase == Phase::Vapour) {
         const double limit = LimitPressure(s.t);
         if (s.p > limit)
             Add(notices, NoticeCode::NearCriticalExtrapolated,
-                s.subject + "位于近临界区（IFC-67 的子区 3），本程序只有子区 1 和 2，所示数值是由子区 2 外推的，误差可达数十至数百 kJ/kg；该温度下的过热蒸汽只在压力不高于界线压力 " +
+                s.Subject() + "位于近临界区（IFC-67 的子区 3），本程序只有子区 1 和 2，所示数值是由子区 2 外推的，误差可达数十至数百 kJ/kg；该温度下的过热蒸汽只在压力不高于界线压力 " +
                     Mpa(limit) + " 时可信。",
                 s.boxes);
     }
@@ -183,12 +190,11 @@ void DrynessNotices(std::vector<Notice>& notices, Case chosen, double x) {
 std::vector<Notice> RangeNotices(Case chosen, const std::array<double, kResultCount>& values,
                                  const AmbientShown* ambient) {
     std::vector<Notice> notices;
-    for (const Shown& s : StatesOf(chosen, values)) StateNotices(notices, s);
+    if (const auto shown = StateOf(chosen, values)) StateNotices(notices, *shown);
     DrynessNotices(notices, chosen, values[kX]);
     SaturationShownNotices(notices, chosen, values);
     if (ambient) {
-        const Shown s{ambient->x0 < 0.0 ? Phase::Liquid : Phase::Vapour, ambient->p0, ambient->t0,
-                      "环境状态（压力 " + Mpa(ambient->p0) + "、温度 " + Celsius(ambient->t0) + "）",
+        const Shown s{ambient->x0 < 0.0 ? Phase::Liquid : Phase::Vapour, ambient->p0, ambient->t0, nullptr,
                       Both({kE})};
         StateNotices(notices, s);
     }

@@ -180,15 +180,25 @@ Failure PressureTenfoldOverflow(int box, double mpa) {
                 " MPa 换算为 bar（乘以 10）时超出双精度数的范围；压力须小于约 1.8E+307 MPa。"};
 }
 
+// The band of pressures (bar) in which saturated water has no value, said for p: near the
+// critical point, or the one far below the triple point (1.22e-7 to 1.14e-6 bar, ts from
+// -93.5 to -80.2 °C, measured like the other band), where the liquid equations are only
+// extrapolated.
+std::string SatWaterPressureBand(double p) {
+    if (p < 1.0)
+        return "（压力远低于三相点压力约 0.000611 MPa，过冷水方程在那里只是外推，在约 1.2e-08 到 1.1e-07 MPa 之间都没有实数值）";
+    return "（从 " + std::string(kSatWaterPressureWorks) + " 到约 " + std::string(kSatWaterPressureAgain) +
+           " 都是如此；临界压力 22.12 MPa 以上本没有饱和水，更高压力下算出的值只是外推）";
+}
+
 // Saturated water at the pressure has no real value (radicand of Z negative on the
 // saturation line from about 197.5 bar).
 Failure SaturatedWaterByPressure(Case c, double p) {
     return {FaultCode::SaturatedWaterByPressure,
             std::string(CaseInChinese(c)) + "时要用到饱和水，而压力 " + Pressure(p) +
-                " 下的饱和水在 IFC-67 过冷水方程中没有实数值（从 " + std::string(kSatWaterPressureWorks) +
-                " 到约 " + std::string(kSatWaterPressureAgain) +
-                " 都是如此；临界压力 22.12 MPa 以上本没有饱和水，更高压力下算出的值只是外推）；请输入低于 " +
-                std::string(kSatWaterPressureWorks) + " 的压力。"};
+                " 下的饱和水在 IFC-67 过冷水方程中没有实数值" + SatWaterPressureBand(p) +
+                (p < 1.0 ? std::string("；请输入不低于三相点压力的压力。")
+                         : "；请输入低于 " + std::string(kSatWaterPressureWorks) + " 的压力。")};
 }
 
 // The wet branch of the h-s case found a saturation pressure where saturated water has no
@@ -196,8 +206,7 @@ Failure SaturatedWaterByPressure(Case c, double p) {
 Failure SaturatedWaterForHs(double h, double s, double p) {
     return {FaultCode::SaturatedWaterByPressure,
             "比焓 " + Enthalpy(h) + " 与比熵 " + Entropy(s) + " 对应的湿蒸汽在压力 " + Pressure(p) +
-                " 下，而该压力下的饱和水在 IFC-67 过冷水方程中没有实数值（在其适用范围内，饱和水只在压力低于 " +
-                std::string(kSatWaterPressureWorks) + " 时有值）。"};
+                " 下，而该压力下的饱和水在 IFC-67 过冷水方程中没有实数值" + SatWaterPressureBand(p) + "。"};
 }
 
 // Saturated water at the temperature has no real value (from about 364.6 °C).
@@ -648,6 +657,7 @@ RequestResult CalculateStates(const EntryTexts& entries, Formulation formulation
 RequestResult Calculate(const EntryTexts& entries, Formulation formulation) {
     RequestResult result = CalculateStates(entries, formulation);
     std::vector<Notice> notices = PartlyReadNotices(entries);
+    if (notices.empty()) return result;
     notices.insert(notices.end(), result.notices.begin(), result.notices.end());
     result.notices = std::move(notices);
     return result;

@@ -39,8 +39,8 @@ enum class FaultCode {
     None,                       // the request gave results
     BoxOutOfRange,              // a box holds a number beyond the double range
     PressureTenfoldOverflow,    // a pressure box (MPa) overflows when turned into bar
-    SaturatedWaterByPressure,   // saturated water has no real value at the pressure (from about 19.74 MPa)
-    SaturatedWaterByTemperature,  // saturated water has no real value at the temperature (from about 364.6 °C)
+    SaturatedWaterByPressure,   // saturated water has no real value at the pressure (19.75-32.38 MPa, 1.2e-8-1.1e-7 MPa)
+    SaturatedWaterByTemperature,  // saturated water has no real value at the temperature (364.64-406.23 °C)
     SatTemperatureNotSettling,  // the saturation-temperature iteration does not settle at the pressure
     SatPressureOverflow,        // the saturation pressure of the temperature leaves the double range
     SubcooledNearSaturation,    // subcooled water too close to saturation at high pressure

@@ -4,7 +4,8 @@ The same answers as the Torvanel window and torvanel-cli, from Python:
 
 - calculate(pressure=..., temperature=..., ...): one calculation request of the query
   window (MPa, °C, kJ/kg, kJ/(kg·K)); returns the liquid and vapour result columns, the
-  case and the notices, or raises CalculationError with the Chinese message.
+  case and the notices, or raises CalculationError with the Chinese message;
+  formulation="ifc67" (default) or "if97".
 - calculate_frame(df): one request per row of a pandas DataFrame with the batch CSV's
   column names, returning the batch's result columns.
 - torvanel.ifc67: every property routine of the library over NumPy arrays with

@@ -80,7 +80,7 @@ class Result:
     "pressure_enthalpy", "temperature_alone", "enthalpy_entropy", "pressure_dryness",
     "pressure_entropy", or "none" when no case matched and the entries are echoed);
     liquid, vapour: the two result columns (Side); notices: tuple of Notice;
-    formulation: "ifc67".
+    formulation: "ifc67" or "if97".
     """
 
     case: str
@@ -104,13 +104,8 @@ class Result:
 
 
 def check_formulation(formulation):
-    if formulation == "ifc67":
-        return
-    if formulation == "if97":
-        raise NotImplementedError(
-            'formulation="if97": this build of torvanel has no IAPWS-IF97 library yet; '
-            'use formulation="ifc67"'
-        )
+    if formulation in FORMULATIONS:
+        return formulation
     raise ValueError(f'formulation must be one of {", ".join(map(repr, FORMULATIONS))}, not {formulation!r}')
 
 
@@ -144,12 +139,12 @@ def _notices(raw):
     )
 
 
-def _result(raw):
+def _result(raw, formulation):
     notices = _notices(raw)
     if not raw["ok"]:
         raise CalculationError(raw["code"], raw["message"], raw["case"], notices)
     values, texts = raw["values"], raw["texts"]
-    return Result(raw["case"], Side(values[:9], texts[:9]), Side(values[9:], texts[9:]), notices)
+    return Result(raw["case"], Side(values[:9], texts[:9]), Side(values[9:], texts[9:]), notices, formulation)
 
 
 def calculate(pressure=None, temperature=None, enthalpy=None, entropy=None, dryness=None,
@@ -164,11 +159,13 @@ def calculate(pressure=None, temperature=None, enthalpy=None, entropy=None, dryn
     the case: pressure alone, pressure and temperature, pressure and enthalpy, temperature
     alone, enthalpy and entropy, pressure and dryness, pressure and entropy.
 
+    formulation: "ifc67" (the calculator's own) or "if97" (IAPWS-IF97: the same boxes,
+    chain of cases, results and display rules, IF97's own notices and faults).
+
     Returns a Result (case, liquid and vapour Side with unrounded values and display
     texts, notices). Raises CalculationError (code, Chinese message) when the request
-    faults, TypeError for an argument that is neither text nor number, ValueError for a
-    NaN or infinite number, and NotImplementedError for formulation="if97" until this
-    build has an IAPWS-IF97 library.
+    faults, TypeError for an argument that is neither text nor number, and ValueError for
+    a NaN or infinite number or an unknown formulation.
 
     >>> r = calculate(pressure=1, temperature=300)
     >>> r.case, r.vapour.texts["enthalpy"]
@@ -177,11 +174,12 @@ def calculate(pressure=None, temperature=None, enthalpy=None, entropy=None, dryn
     check_formulation(formulation)
     args = (pressure, temperature, enthalpy, entropy, dryness, ambient_pressure, ambient_temperature)
     entries = [box_text(name, value) for name, value in zip(INPUTS, args)]
-    return _result(_core.calculate_many([entries])[0])
+    return _result(_core.calculate_many([entries], formulation)[0], formulation)
 
 
 def calculate_frame(frame, texts=False, formulation="ifc67"):
-    """One request per row of a pandas DataFrame, like `torvanel-cli --batch`.
+    """One request per row of a pandas DataFrame, like `torvanel-cli --batch`, with the
+    formulation "ifc67" or "if97".
 
     The frame's columns named as the batch CSV's inputs (pressure, temperature, enthalpy,
     entropy, dryness, ambient_pressure, ambient_temperature; MPa, °C, kJ/kg, kJ/(kg·K))
@@ -203,7 +201,7 @@ def calculate_frame(frame, texts=False, formulation="ifc67"):
     columns = [frame[name].tolist() if name in present else [None] * len(frame) for name in INPUTS]
     rows = [[box_text(name, value, missing_is_empty=True) for name, value in zip(INPUTS, row)]
             for row in zip(*columns)]
-    raw = _core.calculate_many(rows)
+    raw = _core.calculate_many(rows, formulation)
 
     nan = float("nan")
     width = len(RESULT_COLUMNS)

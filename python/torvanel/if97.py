@@ -31,8 +31,6 @@ __all__ = [
     "saturation_at_t", "ErrorCode", "PropertyError",
 ]
 
-AVAILABLE = True
-
 _c = _core.if97
 
 ErrorCode = enum.IntEnum(

@@ -264,6 +264,8 @@ private slots:
     void startUpAndHandOver() {
         Module2::Main();
         QCOMPARE(QApplication::windowIcon().pixmap(128).size(), QSize(128, 128));
+        // Qt's own texts (a box's Undo/Copy/Paste menu) in Simplified Chinese.
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));
         QPointer<Form1> splash = Form1::Loaded();
         QVERIFY(splash);
         QVERIFY(splash->isVisible());

@@ -85,7 +85,8 @@ TEST(If97RoundTrip, PressureAndTemperatureFromHsOverAllRegions) {
 
 TEST(If97RoundTrip, WetStatesFromPxTxPhPsHs) {
     for (double T = 273.15; T <= kTc - 0.05; T += 3.7) {
-        for (double x : {0.0, 0.1, 0.5, 0.99, 1.0}) {
+        // 0.6 to 0.9: wet states whose h or s the region 2 backward equations put in the gas.
+        for (double x : {0.0, 0.1, 0.5, 0.6, 0.7, 0.8, 0.9, 0.99, 1.0}) {
             const Properties w = FromTX(T, x);
             EXPECT_EQ(w.region, Region::Four);
             EXPECT_EQ(w.T, T);

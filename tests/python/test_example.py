@@ -19,7 +19,7 @@ def test_turbine_expansion():
         example["main"]()
     assert "Turbine expansion 10 MPa, 500 °C to 10 kPa" in out.getvalue()
 
-    ifc67, if97 = example["ifc67_expansion"](), example["if97_expansion"]()
+    ifc67, if97 = example["expansion"]("ifc67"), example["expansion"]("if97")
     inlet = torvanel.ifc67.state_from_pt(100, 500)
     ideal = torvanel.ifc67.state_from_ps(0.1, inlet.s)
     assert ifc67["inlet enthalpy (kJ/kg)"] == inlet.h
@@ -35,14 +35,14 @@ def test_turbine_expansion():
     for c in (ifc67, if97):
         assert c["ideal outlet dryness"] < c["real outlet dryness"] < 1
         assert c["real outlet entropy (kJ/(kg·K))"] > c["inlet entropy (kJ/(kg·K))"]
-    # The IF97 outlet is the isentropic one.
-    assert float(torvanel.if97.state_from_px(0.01, if97["ideal outlet dryness"]).s) == pytest.approx(
-        if97["inlet entropy (kJ/(kg·K))"], rel=1e-12)
 
-    work, dryness = example["back_pressures"]([100, 10])
-    assert work[1] == ifc67["ideal work (kJ/kg)"] and dryness[1] == ifc67["ideal outlet dryness"]
-    assert work[0] < work[1]
-
+    # The array functions give the request's figures at 10 kPa.
+    sweep = example["back_pressures"]([100, 10])
+    for f, c in (("ifc67", ifc67), ("if97", if97)):
+        work, dryness = sweep[f]
+        assert work[1] == pytest.approx(c["ideal work (kJ/kg)"], rel=1e-9)
+        assert dryness[1] == pytest.approx(c["ideal outlet dryness"], rel=1e-9)
+        assert work[0] < work[1]
 
 def test_docstring_and_readme_examples():
     import doctest

@@ -61,3 +61,16 @@ def test_cells_numbers_texts_and_missing():
 def test_bad_frames_raise(frame, error):
     with pytest.raises(error):
         torvanel.calculate_frame(pd.DataFrame(frame))
+
+
+def test_if97_frame_rows_are_if97_requests():
+    frame = frame_of_cases()
+    out = torvanel.calculate_frame(frame, formulation="if97")
+    for i, (boxes, _) in enumerate(CASES):
+        try:
+            values = torvanel.calculate(**boxes, formulation="if97").values
+        except torvanel.CalculationError as fault:
+            assert out["error"].iloc[i] == fault.message
+            continue
+        assert out["error"].iloc[i] == ""
+        assert [out[name].iloc[i] for name in torvanel.RESULT_COLUMNS] == list(values.values())

@@ -30,8 +30,8 @@ CASES = [
     ({"pressure": "25"}, "saturated_water_by_pressure"),
     ({"temperature": "370"}, "saturated_water_by_temperature"),
     ({"pressure": "1", "temperature": "179.88443229789848"}, "saturation_line"),
-    ({"enthalpy": "2000", "entropy": "4"}, "hs_not_solvable"),
     ({"enthalpy": "1000", "entropy": "2"}, "hs_out_of_reach"),
+    ({"enthalpy": "2583.9", "entropy": "8.1488"}, "hs_not_solvable"),
     ({"pressure": "1e400"}, "box_out_of_range"),
     ({"pressure": "1e308", "temperature": "10"}, "pressure_tenfold_overflow"),
     ({"pressure": "200"}, "sat_temperature_not_settling"),
@@ -96,8 +96,31 @@ def test_number_round_trips_exactly():
     ({"pressure": b"1"}, TypeError),
     ({"pressure": "1\ud800"}, ValueError),
     ({"pressure": 1, "formulation": "iapws95"}, ValueError),
-    ({"pressure": 1, "formulation": "if97"}, NotImplementedError),
+    ({"pressure": 1, "formulation": "IF97"}, ValueError),
 ])
 def test_bad_arguments_raise(kwargs, error):
     with pytest.raises(error):
         torvanel.calculate(**kwargs)
+
+
+# (box texts, expected case): IF97 through the request against torvanel.if97 (MPa, K).
+IF97_CASES = [
+    ({"pressure": "10", "temperature": "500"}, "pressure_temperature"),
+    ({"pressure": "1", "temperature": "20"}, "pressure_temperature"),
+    ({"pressure": "0.01", "entropy": "6.6"}, "pressure_entropy"),
+    ({"pressure": "1", "enthalpy": "2500"}, "pressure_enthalpy"),
+    ({"pressure": "1", "dryness": "0.5"}, "pressure_dryness"),
+]
+
+
+@pytest.mark.parametrize("boxes,expected", IF97_CASES, ids=[str(b) for b, _ in IF97_CASES])
+def test_if97_request_agrees_with_the_if97_functions(boxes, expected):
+    result = torvanel.calculate(**boxes, formulation="if97")
+    assert (result.case, result.formulation) == (expected, "if97")
+    v = result.vapour
+    state = torvanel.if97.state_from_ph(v.pressure, v.enthalpy, errors="raise")
+    assert float(state.T) - 273.15 == pytest.approx(v.temperature, abs=1e-6)
+    assert float(state.s) == pytest.approx(v.entropy, abs=1e-9)
+    assert float(state.v) == pytest.approx(v.volume, rel=1e-9)
+    ifc67 = torvanel.calculate(**boxes)
+    assert ifc67.vapour.enthalpy == pytest.approx(v.enthalpy, rel=2e-3)

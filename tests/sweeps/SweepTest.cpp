@@ -4,6 +4,7 @@
 // inverse cases give results, the forward equations must give back the known quantities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -192,6 +193,77 @@ TEST(Sweep, EnthalpyAndEntropyAgreesWithForwardEquations) {
             EXPECT_NEAR(Module7::SatPressure(t), pBar, 1e-12 * pBar) << h << ", " << s;
         }
     tally.Report("enthalpy and entropy");
+}
+
+// (h, s) pairs of IFC-67 subregion 2 from the triple point to 1000 bar and 800 °C, below
+// the limit line, on a grid dense next to the saturation line (0.001 to 5 K of
+// superheat): every pair that the fitted vapour line sends to the superheated branch is
+// solved back to a state within the secant iteration's tolerances, at or above ts, next to
+// the state it was made from, within a bounded amount of work.
+TEST(Sweep, EnthalpyAndEntropyOfSubregion2SolveBack) {
+    constexpr double kVapourLineCoef[] = {-32230.913, 16763.0198, -2684.70102, 126.015382, 6.08691173,
+                                          -0.515969833};
+    auto fittedVapourLine = [&](double s) {
+        double sum = 0, power = 1;
+        for (double c : kVapourLineCoef) {
+            sum += power * c;
+            power *= s;
+        }
+        return sum;
+    };
+    const unsigned long long bound =
+        Module7::kHsEvaluationBudget + 2 * Module7::kSatTemperatureStepLimit + 60 * 42 + 10;
+    int pairs = 0, wetByFit = 0;
+    unsigned long long most = 0;
+    double worstH = 0, worstS = 0, worstDp = 0, worstDt = 0;
+    for (double p : LogGrid(0.00611, 1000, 160)) {
+        const double ts = Module7::SatTemperature(p);
+        std::vector<double> temperatures;
+        for (double dt : {0.001, 0.01, 0.1, 0.5, 1.0, 2.0, 3.3, 5.0}) temperatures.push_back(ts + dt);
+        for (double t : LinGrid(ts, 800, 60)) temperatures.push_back(t);
+        for (double t : temperatures) {
+            const double theta = (t + 273.15) / 647.3;
+            const double pL = 221.2 * (Module7::L0 + Module7::L1 * theta + Module7::L2 * theta * theta);
+            if (t <= ts || t > 800 || (t > 350 && p > pL) || (t <= 350 && p > 221.2)) continue;
+            double v, h, s;
+            Module7::SteamProps(p, t, v, h, s);
+            if (h <= fittedVapourLine(s)) {
+                ++wetByFit;
+                continue;
+            }
+            ++pairs;
+            const std::string where = std::to_string(p) + " bar, " + std::to_string(t) + " °C: " +
+                                      Text(h) + " kJ/kg, " + Text(s) + " kJ/(kg K)";
+            double X, P, T, V;
+            const auto before = Module7::EvaluationCount();
+            try {
+                Module7::StateFromHS(h, s, X, P, T, V);
+            } catch (const Module7::Fault& f) {
+                ADD_FAILURE() << where << " refused: " << f.what();
+                continue;
+            }
+            const auto work = Module7::EvaluationCount() - before;
+            EXPECT_LE(work, bound) << where;
+            if (work > most) {
+                most = work;
+                worstH = h;
+                worstS = s;
+            }
+            double v2, h2, s2;
+            Module7::SteamProps(P, T, v2, h2, s2);
+            EXPECT_LT(std::fabs(h2 - h), 0.0005) << where;
+            EXPECT_LT(std::fabs(s2 - s), 1e-6) << where;
+            EXPECT_GE(T, Module7::SatTemperature(P)) << where;
+            EXPECT_NEAR(P / p, 1.0, 2e-3) << where;
+            EXPECT_NEAR(T, t, 0.2) << where;
+            worstDp = std::max(worstDp, std::fabs(P / p - 1));
+            worstDt = std::max(worstDt, std::fabs(T - t));
+        }
+    }
+    std::printf("h-s of subregion 2: %d pairs solved back (%d more sent to the wet branch by the "
+                "fitted vapour line); most evaluations %llu (%s, %s); largest deviation %.2g of p, "
+                "%.2g K\n",
+                pairs, wetByFit, most, Text(worstH).c_str(), Text(worstS).c_str(), worstDp, worstDt);
 }
 
 TEST(Sweep, AmbientStateOverItsPlane) {
