@@ -190,6 +190,10 @@ BENCHMARK(BM_TPS_Region2_Ifc67);
 
 // ---- p, T(h, s) ----
 void BM_PTHS_Region2_If97(benchmark::State& st) {
+    Loop(st, Vapour(), [](const State& s) { benchmark::DoNotOptimize(If97::PressureTemperatureFromHS(s.h, s.s)); });
+}
+// p, T and then all seven properties.
+void BM_AllHS_Region2_If97(benchmark::State& st) {
     Loop(st, Vapour(), [](const State& s) { benchmark::DoNotOptimize(If97::FromHS(s.h, s.s)); });
 }
 void BM_PTHS_Region2_Ifc67(benchmark::State& st) {
@@ -203,10 +207,11 @@ void BM_PTHS_Region2_Ifc67(benchmark::State& st) {
     });
 }
 void BM_PTHS_Region1_If97(benchmark::State& st) {
-    Loop(st, Liquid(), [](const State& s) { benchmark::DoNotOptimize(If97::FromHS(s.h, s.s)); });
+    Loop(st, Liquid(), [](const State& s) { benchmark::DoNotOptimize(If97::PressureTemperatureFromHS(s.h, s.s)); });
 }
 BENCHMARK(BM_PTHS_Region2_If97);
 BENCHMARK(BM_PTHS_Region2_Ifc67);
+BENCHMARK(BM_AllHS_Region2_If97);
 BENCHMARK(BM_PTHS_Region1_If97);
 
 }  // namespace

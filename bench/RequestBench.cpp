@@ -114,13 +114,30 @@ void RunRows(benchmark::State& state, Cli::ByteSink& out, const std::function<vo
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The requests alone of the rows below, without reading or writing CSV: the bound the batch
+// approaches.
+void BatchRowsRequestsOnly(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    std::vector<Query::EntryTexts> entries;
+    for (int i = 0; i < rows; ++i) {
+        char p[32], t[32];
+        std::snprintf(p, sizeof p, "%g", 0.01 + (i % 1000) * 0.01);
+        std::snprintf(t, sizeof t, "%d", 20 + (i % 58) * 10);
+        entries.push_back({p, t});
+    }
+    for (auto _ : state)
+        for (const auto& e : entries) benchmark::DoNotOptimize(Query::Calculate(e));
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BatchRowsRequestsOnly)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 // Pressure-and-temperature rows through the whole batch (read, compute, write) with
 // --jobs 1 and 2, output counted in memory.
 void BatchThroughput(benchmark::State& state) {
     CountingSink out;
     RunRows(state, out, [] {});
 }
-BENCHMARK(BatchThroughput)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BatchThroughput)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same with the output written to a file, as `torvanel-cli --batch in.csv > out.csv` does.
 void BatchToFile(benchmark::State& state) {
@@ -136,7 +153,7 @@ void BatchToFile(benchmark::State& state) {
     });
     std::fclose(file);
 }
-BENCHMARK(BatchToFile)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BatchToFile)->ArgsProduct({{200000}, {1, 2}})->ArgNames({"rows", "jobs"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

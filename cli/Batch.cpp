@@ -180,17 +180,7 @@ struct Chunk {
 
 constexpr std::size_t kChunkRows = 1024;
 constexpr long long kChunkBytes = 1 << 20;
-
-std::string NoticesText(const Query::RequestResult& result) {
-    std::string text;
-    for (const auto& notice : result.notices) {
-        if (!text.empty()) text += "; ";
-        text += Query::NoticeId(notice.code);
-        text += ": ";
-        text += notice.text;
-    }
-    return text;
-}
+constexpr std::size_t kKeptFieldCapacity = 4096;
 
 class BatchRun {
 public:
@@ -234,7 +224,7 @@ void BatchRun::ReadHeader() {
     const std::string at = source + ":" + std::to_string(header.line) + ": ";
     columns_ = header.fields.size();
     entryOf_.assign(columns_, -1);
-    std::string diagnostics;
+    std::vector<std::string_view> echoed;
     bool any = false;
     for (std::size_t c = 0; c < columns_; ++c) {
         const std::string& cell = header.fields[c];
@@ -245,7 +235,7 @@ void BatchRun::ReadHeader() {
             throw UsageError(at + e.what());
         }
         if (entry < 0) {
-            diagnostics += at + "column " + Excerpt(cell) + " is not an input column; it is echoed unchanged\n";
+            echoed.push_back(cell);
             continue;
         }
         if (std::find(entryOf_.begin(), entryOf_.end(), entry) != entryOf_.end())
@@ -261,7 +251,7 @@ void BatchRun::ReadHeader() {
 
     std::string row;
     for (std::size_t c = 0; c < columns_; ++c) {
-        row += SafeCsvField(header.fields[c]);
+        AppendSafeCsvField(row, header.fields[c]);
         row += ',';
     }
     for (const auto& name : ResultColumns()) {
@@ -269,7 +259,17 @@ void BatchRun::ReadHeader() {
         row += ',';
     }
     row += "error,notices\n";
-    if (!diagnostics.empty()) diagnostics_.Write(diagnostics);
+    if (!echoed.empty()) {
+        // One line however wide the header: at most a few names are quoted.
+        constexpr std::size_t kNamed = 5;
+        std::string line = at + (echoed.size() == 1 ? "column " : "columns ");
+        for (std::size_t k = 0; k < std::min(echoed.size(), kNamed); ++k)
+            line += (k > 0 ? ", " : "") + Excerpt(echoed[k]);
+        if (echoed.size() > kNamed) line += " and " + std::to_string(echoed.size() - kNamed) + " more";
+        line += echoed.size() == 1 ? " is not an input column; it is echoed unchanged\n"
+                                   : " are not input columns; they are echoed unchanged\n";
+        diagnostics_.Write(line);
+    }
     out_.Write(row);
 }
 
@@ -332,7 +332,7 @@ void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::Entry
 
     std::string& out = chunk.out;
     for (std::size_t c = 0; c < columns_; ++c) {
-        out += SafeCsvField(record.fields[c]);
+        AppendSafeCsvField(out, record.fields[c]);
         out += ',';
     }
     if (result.ok) {
@@ -348,10 +348,10 @@ void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::Entry
     } else {
         ++chunk.faulted;
         out.append(Query::kResultCount, ',');
-        out += SafeCsvField(EscapeControls(result.message));
+        AppendSafeCsvField(out, EscapeControls(result.message));
         out += ',';
     }
-    out += CsvField(NoticesText(result));
+    if (!result.notices.empty()) AppendCsvField(out, EscapeControls(NoticeCell(result)));
     out += '\n';
 }
 
@@ -361,12 +361,16 @@ void BatchRun::Compute(Chunk& chunk) const {
     chunk.faulted = chunk.malformed = 0;
     Query::EntryTexts entries;
     for (std::size_t k = 0; k < chunk.used; ++k) {
-        const auto& slot = chunk.slots[k];
+        auto& slot = chunk.slots[k];
         if (slot.problem) {
             ErrorRow(slot.issue, chunk);
         } else {
             ComputeRecord(slot.record, chunk, entries);
         }
+        // A reused slot keeps its fields' storage; a long field's is given back, or slots
+        // filled by long fields one block after another would add up to a gigabyte.
+        for (auto& field : slot.record.fields)
+            if (field.capacity() > kKeptFieldCapacity) std::string().swap(field);
     }
 }
 
@@ -525,19 +529,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& out, ByteSink& diagnostics, c
 BatchSummary RunBatch(std::string_view text, std::string& out, std::string& diagnostics,
                       const BatchOptions& options) {
     StringSource input(text);
-    StringSink outSink, diagnosticsSink;
-    outSink.text = std::move(out);
-    diagnosticsSink.text = std::move(diagnostics);
-    struct Restore {
-        std::string& out;
-        std::string& diagnostics;
-        StringSink& outSink;
-        StringSink& diagnosticsSink;
-        ~Restore() {
-            out = std::move(outSink.text);
-            diagnostics = std::move(diagnosticsSink.text);
-        }
-    } restore{out, diagnostics, outSink, diagnosticsSink};
+    StringSink outSink(out), diagnosticsSink(diagnostics);
     return RunBatch(input, outSink, diagnosticsSink, options);
 }
 

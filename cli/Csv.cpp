@@ -273,25 +273,50 @@ CsvReader::Item CsvReader::Next(CsvRecord& record, CsvProblem& problem) {
     }
 }
 
-std::string CsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-    std::string quoted = "\"";
-    for (char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+namespace {
+
+// RFC 4180 quoting, with the apostrophe that defuses a formula inside the quotes.
+void AppendField(std::string& out, std::string_view field, bool apostrophe) {
+    const bool plain = std::none_of(field.begin(), field.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) {
+        if (apostrophe) out += '\'';
+        out += field;
+        return;
     }
-    return quoted + "\"";
+    out += '"';
+    if (apostrophe) out += '\'';
+    for (std::size_t start = 0; start <= field.size();) {
+        const std::size_t quote = std::min(field.find('"', start), field.size());
+        out += field.substr(start, quote - start);
+        if (quote == field.size()) break;
+        out += "\"\"";
+        start = quote + 1;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view field) { AppendField(out, field, false); }
+
+void AppendSafeCsvField(std::string& out, std::string_view field) {
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    const bool formula =
+        !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos && !IsPlainNumber(field);
+    AppendField(out, field, formula);
+}
+
+std::string CsvField(std::string_view field) {
+    std::string out;
+    AppendCsvField(out, field);
+    return out;
 }
 
 std::string SafeCsvField(std::string_view field) {
-    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
-    if (!field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos && !IsPlainNumber(field))
-    {
-        std::string prefixed(1, '\'');
-        prefixed += field;
-        return CsvField(prefixed);
-    }
-    return CsvField(field);
+    std::string out;
+    AppendSafeCsvField(out, field);
+    return out;
 }
 
 }  // namespace Cli

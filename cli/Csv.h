@@ -71,10 +71,14 @@ private:
     std::string name_;
 };
 
+// Appends to a string the caller owns.
 class StringSink : public ByteSink {
 public:
-    void Write(std::string_view bytes) override { text += bytes; }
-    std::string text;
+    explicit StringSink(std::string& text) : text_(text) {}
+    void Write(std::string_view bytes) override { text_ += bytes; }
+
+private:
+    std::string& text_;
 };
 
 // One record: its fields and the line (from 1) it starts on. Fields beyond the reader's
@@ -129,10 +133,12 @@ private:
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view field);
+void AppendCsvField(std::string& out, std::string_view field);
 
 // An echoed input cell, safe to open in a spreadsheet: a cell starting with = + - @, a tab
 // or a carriage return that is not a plain number gets a leading apostrophe (the OWASP
 // advice against CSV injection), then RFC 4180 quoting.
 std::string SafeCsvField(std::string_view field);
+void AppendSafeCsvField(std::string& out, std::string_view field);
 
 }  // namespace Cli

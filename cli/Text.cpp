@@ -67,9 +67,28 @@ std::size_t AppendCharacter(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string EscapeControls(std::string_view text) {
+    // Runs of printable characters are copied whole: batches pass every message through here.
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) i += AppendCharacter(out, text.substr(i));
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++i;
+            continue;
+        }
+        if (byte >= 0x80) {
+            const std::size_t length = SequenceLength(text.substr(i));
+            if (length > 2 || (length == 2 && (byte != 0xC2 || static_cast<unsigned char>(text[i + 1]) >= 0xA0))) {
+                i += length;
+                continue;
+            }
+        }
+        out.append(text.substr(run, i - run));
+        i += AppendCharacter(out, text.substr(i));
+        run = i;
+    }
+    out.append(text.substr(run));
     return out;
 }
 

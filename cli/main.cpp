@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,14 +49,25 @@ constexpr const char* kFooter =
     "\n"
     "Batch: --batch FILE (or - for standard input) reads CSV (RFC 4180, UTF-8) with a header\n"
     "row naming any of the columns pressure, temperature, enthalpy, entropy, dryness,\n"
-    "ambient_pressure, ambient_temperature (other columns are echoed). The output CSV echoes\n"
-    "the input columns, then liquid_pressure ... liquid_exergy, vapour_pressure ...\n"
-    "vapour_exergy and error. A faulting row fills error and leaves its results empty;\n"
-    "an unreadable row is reported on standard error with its line number.\n"
+    "ambient_pressure, ambient_temperature; case, surrounding spaces and a bracketed unit are\n"
+    "ignored (\"Pressure (MPa)\"), and the window's labels are accepted (压力(MPa), 温度（度）,\n"
+    "...). Other columns are echoed; one that looks like a quantity but matches none (\"temp\",\n"
+    "\"p\", \"pressure (bar)\") is a usage error. The output CSV echoes the input columns, then\n"
+    "liquid_pressure ... liquid_exergy, vapour_pressure ... vapour_exergy, error and notices\n"
+    "(\"code: text; ...\"). Every data row gives one output row, in input order: a faulting\n"
+    "row fills error and leaves its results empty; a row that cannot be read (a misplaced\n"
+    "quote, more or fewer fields than the header, longer than 1 MiB) gets an error naming its\n"
+    "line, also reported on standard error. Echoed cells that a spreadsheet would run as a\n"
+    "formula (starting with = + - @, a tab or a carriage return, but not a plain number such\n"
+    "as -1.5) get a leading apostrophe. Rows are read, computed and written a block at a\n"
+    "time, so output starts at once and memory does not grow with the file; --jobs N\n"
+    "computes on N threads (default: all cores) with output identical to --jobs 1. When\n"
+    "standard error is a terminal (and the rows go elsewhere), a long batch shows rows\n"
+    "done, rows/s and the time left there.\n"
     "\n"
     "Exit status: 0 every request gave results; 1 some request faulted or some CSV row\n"
-    "could not be read (every other row is still written); 2 usage error or unreadable\n"
-    "file.\n"
+    "could not be read (every other row is still written); 2 usage error, input that\n"
+    "cannot be read or output that cannot be written (the system's reason is given).\n"
     "\n"
     "Examples:\n"
     "  torvanel-cli -p 1 -t 300                 superheated steam at 1 MPa, 300 °C\n"
@@ -63,6 +75,7 @@ constexpr const char* kFooter =
     "  torvanel-cli -H 3051.2 -s 7.1229         state from enthalpy and entropy\n"
     "  torvanel-cli -p 1 -t 300 --ambient-pressure 0.1 --ambient-temperature 20\n"
     "  torvanel-cli --batch states.csv > results.csv\n"
+    "  torvanel-cli --batch states.csv --jobs 1 > results.csv   on one thread\n"
     "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n"
     "  torvanel-cli chart hs --out mollier.svg -p 1 -t 300\n"
     "                                           the h-s chart with the state marked (also ts,\n"
@@ -92,6 +105,7 @@ public:
     explicit ProgressLine(bool shown) : shown_(shown), start_(Clock::now()) {}
 
     void Update(const Cli::BatchProgress& progress) {
+        rows_ = progress.rows;
         if (!shown_) return;
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - start_).count();
@@ -107,8 +121,7 @@ public:
         }
         std::snprintf(line + n, sizeof line - n, "\x1b[K");
         Put(line);
-        drawn_ = true;
-        rows_ = progress.rows;
+        drawn_ = shownOnce_ = true;
     }
     void Write(std::string_view bytes) override {
         Clear();
@@ -116,12 +129,12 @@ public:
     }
     // Ends the line with the totals, if it was ever drawn.
     void Finish() {
-        if (!drawn_) return;
+        if (!shownOnce_) return;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
         char line[160];
         std::snprintf(line, sizeof line, "\r%lld rows in %.1f s\x1b[K\n", rows_, elapsed);
         Put(line);
-        drawn_ = false;
+        drawn_ = shownOnce_ = false;
     }
 
 private:
@@ -139,7 +152,8 @@ private:
 
     Cli::FdSink sink_{STDERR_FILENO, "standard error"};
     bool shown_;
-    bool drawn_ = false;
+    bool drawn_ = false;      // the line is on the terminal now
+    bool shownOnce_ = false;  // it has been, so the totals end it
     long long rows_ = 0;
     Clock::time_point start_, last_{};
 };
@@ -154,7 +168,8 @@ int Batch(const std::string& path, bool precise, int jobs) {
     }
     Cli::FdSource input(fd, name);
     Cli::FdSink out(STDOUT_FILENO, "standard output");
-    ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+    // Not over rows that go to the same terminal, where the line would break into them.
+    ProgressLine progress(::isatty(STDERR_FILENO) == 1 && ::isatty(STDOUT_FILENO) != 1);
     Cli::BatchOptions options;
     options.precise = precise;
     options.jobs = jobs;
@@ -176,6 +191,13 @@ int Batch(const std::string& path, bool precise, int jobs) {
     }
     if (!fromStdin) ::close(fd);
     return status;
+}
+
+// The cores this process may run on (taskset and cpusets narrow them), at least 1.
+int CoresAvailable() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // Writes a whole single-request answer or help text; a failed write is reported.
@@ -218,12 +240,12 @@ int main(int argc, char** argv) {
     bool json = false;
     bool precise = false;
     std::string batch;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = CoresAvailable();
     auto* jsonOption = app.add_flag("--json", json, "print {\"liquid\": {...}, \"vapour\": {...}} or {\"error\": ...}");
     app.add_flag("--precise", precise, "unrounded values (shortest text that reads back exactly)");
     auto* batchOption = app.add_option("--batch", batch, "CSV file of requests, or - for standard input")
                             ->type_name("FILE");
-    auto* jobsOption = app.add_option("-j,--jobs", jobs, "threads computing batch rows (default: all cores, here " +
+    auto* jobsOption = app.add_option("-j,--jobs", jobs, "threads computing batch rows (default: all cores this process may use, here " +
                                                              std::to_string(jobs) + ")")
                            ->type_name("N")
                            ->check(CLI::Range(1, 1024));

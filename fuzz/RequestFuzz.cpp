@@ -28,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "two answers to the same request differ\n");
         std::abort();
     }
+    // The same entries computed from IAPWS-IF97 answer as well formed.
+    const Query::RequestResult if97 = Query::Calculate(entries, Query::Formulation::If97);
+    if (auto problem = RequestCheck::WellFormed(if97)) {
+        std::fprintf(stderr, "malformed IF97 answer: %s\n", problem->c_str());
+        std::abort();
+    }
     if (seconds > RequestCheck::kRequestBoundSeconds) {
         std::fprintf(stderr, "request took %.3f s, more than the bound of %.3f s\n", seconds,
                      RequestCheck::kRequestBoundSeconds);

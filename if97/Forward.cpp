@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "Coefficients.h"
 #include "Internal.h"
@@ -42,6 +44,15 @@ void CheckPT(double p, double T) {
 
 namespace {
 
+// A region's equation evaluated far outside the range can leave the double range.
+const Properties& Finite(const Properties& o) {
+    if (!(std::isfinite(o.p) && std::isfinite(o.v) && std::isfinite(o.h) && std::isfinite(o.u) && std::isfinite(o.s)))
+        throw Error(ErrorCode::Overflow, "IAPWS-IF97: the region " + std::to_string(static_cast<int>(o.region)) +
+                                             " equation has no finite value at p = " + Num(o.p) + " MPa, T = " +
+                                             Num(o.T) + " K");
+    return o;
+}
+
 Properties FromGibbs(Region region, double p, double T, double pi, double tau, const Gibbs& G) {
     Properties o;
     o.region = region;
@@ -57,7 +68,7 @@ Properties FromGibbs(Region region, double p, double T, double pi, double tau, c
     o.cv = kR * (-tau * tau * G.gtt + a * a / G.gpp);
     o.w = std::sqrt(RT * 1000.0 * G.gp * G.gp / (a * a / (tau * tau * G.gtt) - G.gpp));
     o.x = region == Region::One ? 0.0 : 1.0;
-    return o;
+    return Finite(o);
 }
 
 Properties FromGas(Region region, double p, double T, double pi, double tau, const GibbsIdealResidual& G) {
@@ -78,12 +89,12 @@ Properties FromGas(Region region, double p, double T, double pi, double tau, con
     const double c = 1.0 + pi * G.grp;
     o.w = std::sqrt(RT * 1000.0 * c * c / (b + a * a / (tau * tau * gtt)));
     o.x = 1.0;
-    return o;
+    return Finite(o);
 }
 
 void CheckPositive(double p, double T) {
-    if (!(p > 0)) ThrowRange("p", p, "MPa", "p > 0");
-    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
+    if (!(p > 0 && std::isfinite(p))) ThrowRange("p", p, "MPa", "p > 0");
+    if (!(T > 0 && std::isfinite(T))) ThrowRange("T", T, "K", "T > 0");
 }
 
 }  // namespace
@@ -99,11 +110,8 @@ Properties Region1(double p, double T) {
 }
 
 Vhs Region1Vhs(double p, double T) {
-    const double pi = p / 16.53, tau = 1386.0 / T;
-    const double x = 7.1 - pi, y = tau - 1.222;
-    const Sums s = SumTerms<kRegion1>(x, y);
-    const double gp = -s.gx / x, gt = s.gy / y, RT = kR * T;
-    return {RT * pi * gp / (p * 1000.0), RT * tau * gt, kR * (tau * gt - s.g)};
+    const Refine r = Region1Refine(p, T);
+    return {r.v, r.h, r.s};
 }
 
 Properties Region2(double p, double T) {
@@ -113,10 +121,8 @@ Properties Region2(double p, double T) {
 }
 
 Vhs Region2Vhs(double p, double T) {
-    const double tau = 540.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion2Ideal, kRegion2Residual>(p, tau, 0.5);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * (1.0 + p * G.grp) / (p * 1000.0), RT * tau * gt, kR * (tau * gt - G.g0 - G.gr)};
+    const Refine r = Region2Refine(p, T);
+    return {r.v, r.h, r.s};
 }
 
 Properties Region2Metastable(double p, double T) {
@@ -133,10 +139,8 @@ Properties Region5(double p, double T) {
 }
 
 Vhs Region5Vhs(double p, double T) {
-    const double tau = 1000.0 / T;
-    const GibbsIdealResidual G = GibbsGas<kRegion5Ideal, kRegion5Residual>(p, tau, 0.0);
-    const double RT = kR * T, gt = G.g0t + G.grt;
-    return {RT * (1.0 + p * G.grp) / (p * 1000.0), RT * tau * gt, kR * (tau * gt - G.g0 - G.gr)};
+    const Refine r = Region5Refine(p, T);
+    return {r.v, r.h, r.s};
 }
 
 // ---- Region 3 -------------------------------------------------------------------------------
@@ -151,8 +155,8 @@ void detail::Region3Pressure(double rho, double T, double& p, double& dpdrho) {
 }
 
 Properties Region3(double rho, double T) {
-    if (!(rho > 0)) ThrowRange("rho", rho, "kg/m³", "rho > 0");
-    if (!(T > 0)) ThrowRange("T", T, "K", "T > 0");
+    if (!(rho > 0 && std::isfinite(rho))) ThrowRange("rho", rho, "kg/m³", "rho > 0");
+    if (!(T > 0 && std::isfinite(T))) ThrowRange("T", T, "K", "T > 0");
     const double delta = rho / kRhoc, tau = kTc / T;
     const Sums s = SumTerms<kRegion3>(delta, tau);
     const double n1 = kRegion3LogCoefficient;
@@ -176,7 +180,7 @@ Properties Region3(double rho, double T) {
     o.cp = kR * (-t2Ptt + a * a / b);
     o.w = std::sqrt(RT * 1000.0 * (b - a * a / t2Ptt));
     o.x = rho >= kRhoc ? 0.0 : 1.0;
-    return o;
+    return Finite(o);
 }
 
 namespace {
@@ -301,8 +305,14 @@ Vhs VhsFromPT(double p, double T) {
 
 Saturation detail::SaturationAt(double p, double T) {
     if (T <= kT13) return {Region1(p, T), Region2(p, T)};
-    Properties liquid = Region3(SolveRho3(p, T, kRho3Max, 0.0, kRho3Max), T);
-    Properties vapour = Region3(SolveRho3(p, T, IdealGasDensity(p, T), 0.0, kRho3Max), T);
+    double rhoLiquid = SolveRho3(p, T, kRho3Max, 0.0, kRho3Max);
+    double rhoVapour = SolveRho3(p, T, IdealGasDensity(p, T), 0.0, kRho3Max);
+    // Within about 1e-4 K of the critical point the saturation-pressure equation and the
+    // Helmholtz function of region 3 disagree by more than the width of the two-phase loop, and
+    // the two one-sided iterations meet the isotherm the other way round.
+    if (rhoLiquid < rhoVapour) std::swap(rhoLiquid, rhoVapour);
+    Properties liquid = Region3(rhoLiquid, T);
+    Properties vapour = Region3(rhoVapour, T);
     liquid.p = vapour.p = p;
     liquid.x = 0.0;
     vapour.x = 1.0;

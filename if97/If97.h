@@ -24,6 +24,7 @@ enum class ErrorCode {
     OutOfRange,     // an input lies outside the range where the formulation (or the asked region) holds
     NoConvergence,  // an iteration ended without meeting its tolerance
     InvalidInput,   // NaN, or an input with no meaning (x outside 0..1)
+    Overflow,       // a region's equation, evaluated far outside the range, has no finite value
 };
 
 class Error : public std::runtime_error {
@@ -115,7 +116,9 @@ Properties FromPT(double p, double T);
 Vhs VhsFromPT(double p, double T);
 
 // The basic equation of one region, evaluated at p (MPa), T (K) without range checks beyond
-// p > 0 and T > 0 (tests, and callers that extrapolate on purpose).
+// p > 0 and T > 0 (tests, and callers that extrapolate on purpose); ErrorCode::Overflow where
+// p, v, h, u or s is not finite. The *Vhs forms check nothing at all (the fast path behind
+// VhsFromPT): outside the range their values may be not finite.
 Properties Region1(double p, double T);
 Vhs Region1Vhs(double p, double T);
 Properties Region2(double p, double T);
@@ -155,6 +158,12 @@ double TemperatureFromPS(double p, double s);
 // State at h (kJ/kg), s (kJ/(kg·K)): regions 1 and 2 start from the supplementary backward
 // equations p(h,s); every region, the wet one included, is refined on the forward equations.
 Properties FromHS(double h, double s);
+// Pressure (MPa) and temperature (K) of FromHS, without the other properties.
+struct PressureTemperature {
+    double p;  // MPa
+    double T;  // K
+};
+PressureTemperature PressureTemperatureFromHS(double h, double s);
 
 // ---- Backward equations as printed in the releases (no refinement, no range checks) ----------
 namespace Backward {

@@ -75,22 +75,45 @@ struct Solved {
 
 enum class Kind { H, S };
 
+constexpr double kHalleyStop = 1e-4;
+
 inline double Value(const Refine& r, Kind k) { return k == Kind::H ? r.h : r.s; }
 inline double Slope(const Refine& r, Kind k, double T) { return k == Kind::H ? r.cp : r.cp / T; }
 
-// Newton on T at fixed p until the forward equation reproduces the target.
+inline double Curvature(const Refine& r, Kind k, double T) {
+    return k == Kind::H ? r.dcpdT : (r.dcpdT - r.cp / T) / T;
+}
+
+// Halley's iteration on T at fixed p (the second derivative is dcp/dT) until the forward
+// equation reproduces the target, NaN if it does not settle. From the backward equations'
+// start (a few 10 mK off) one step leaves an error of the order of the cube of the step.
 template <Refine (*forward)(double, double), Kind kind>
-double RefineT(double p, double target, double T) {
+double TryRefineT(double p, double target, double T) {
     for (int it = 0; it < 50; ++it) {
         const Refine r = forward(p, T);
-        const double dT = (Value(r, kind) - target) / Slope(r, kind, T);
+        const double f = Value(r, kind) - target, d = Slope(r, kind, T);
+        const double newton = f / d;
+        // Halley's correction only while it is a correction: far from the root (a rough start)
+        // plain Newton steps.
+        const double c = 0.5 * newton * Curvature(r, kind, T) / d;
+        const bool halley = std::abs(c) < 0.1;
+        const double dT = halley ? newton / (1.0 - c) : newton;
         if (!std::isfinite(dT)) break;
         T -= dT;
-        // Newton's error after a step of 1e-8 T is of the order of its square: round-off.
-        if (std::abs(dT) <= 1e-8 * T) return T;
+        // After Halley's step of 1e-4 T (0.03..0.1 K) the error is near 1e-12 T; after Newton's
+        // of 1e-8 T likewise.
+        if (std::abs(dT) <= (halley ? kHalleyStop : 1e-8) * T) return T;
     }
-    ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
-                       "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+template <Refine (*forward)(double, double), Kind kind>
+double RefineT(double p, double target, double T) {
+    const double result = TryRefineT<forward, kind>(p, target, T);
+    if (std::isnan(result))
+        ThrowNoConvergence(kind == Kind::H ? "T(p,h)" : "T(p,s)",
+                           "p = " + Num(p) + " MPa, " + (kind == Kind::H ? "h = " : "s = ") + Num(target));
+    return result;
 }
 
 // Region 3 property (h or s) and its T derivative at fixed p along one branch.
@@ -176,24 +199,35 @@ Solved SolvePX(double p, double target) {
         if (target < low) ThrowPastEnd(kind, target, p);
         return SolveGas<kind>(p, target, Backward2(p, target, kind));
     }
-    if (p <= kP13) {
-        const double Ts = SatTemperature(p);
-        if (target <= liquidMax) {
-            const double T1 = Backward1(p, target, kind);
-            if (T1 < Ts - 0.1) {
-                const double T = RefineT<Region1Refine, kind>(p, target, T1);
+    // Region 1 ends at the saturation temperature (at 623.15 K above 16.53 MPa), region 2 starts
+    // there (at the B23 line above 16.53 MPa). A region's equation solved for the target is the
+    // answer when its temperature lies inside that region (h and s rise with T), so a start from
+    // the backward equations needs no boundary value when it lands there; a wet state, which
+    // the region 2 backward equations can put above Ts, solves below Ts and goes on below.
+    const bool wetBand = p <= kP13;
+    const double Ts = wetBand ? SatTemperature(p) : 0.0;
+    const double liquidEnd = wetBand ? Ts : kT13;
+    const double T23 = wetBand ? Ts : std::min(B23Temperature(p), kT23Max);
+    if (target <= liquidMax) {
+        const double T1 = Backward1(p, target, kind);
+        if (T1 < liquidEnd) {
+            const double T = TryRefineT<Region1Refine, kind>(p, target, T1);
+            if (T <= liquidEnd) {
                 if (T < kTMin - 1e-9) ThrowPastEnd(kind, target, p);
                 return {Region::One, std::max(T, kTMin), 0, 0};
             }
         }
-        // The region 2 backward equations extrapolated into the wet region can put a wet
-        // state above Ts + 0.1 K: only a value past the saturated vapour's is gas.
-        const double vapour = Value(Region2Refine(p, Ts), kind);
-        if (target >= vapourMin && target >= vapour) {
-            const double T2 = Backward2(p, target, kind);
-            if (T2 > Ts + 0.1) return SolveGas<kind>(p, target, T2);
+    }
+    if (target >= vapourMin) {
+        const double T2 = Backward2(p, target, kind);
+        if (T2 > T23 && T2 < kT25) {
+            const double T = TryRefineT<Region2Refine, kind>(p, target, T2);
+            if (T >= T23 && T <= kT25) return {Region::Two, T, 0, 1};
         }
+    }
+    if (wetBand) {
         const double liquid = Value(Region1Refine(p, Ts), kind);
+        const double vapour = Value(Region2Refine(p, Ts), kind);
         if (target <= liquid) {
             const double low = LowEnd(p, kind);
             if (target < low) ThrowPastEnd(kind, target, p);
@@ -210,7 +244,6 @@ Solved SolvePX(double p, double target) {
         if (target < low) ThrowPastEnd(kind, target, p);
         return {Region::One, std::min(RefineT<Region1Refine, kind>(p, target, Backward1(p, target, kind)), kT13), 0, 0};
     }
-    const double T23 = std::min(B23Temperature(p), kT23Max);
     const double edge2 = Value(Region2Refine(p, T23), kind);
     if (target >= edge2) return SolveGas<kind>(p, target, std::max(Backward2(p, target, kind), T23));
     const double v13 = Eval3(p, kT13, kind).value, v23 = Eval3(p, T23, kind).value;
@@ -266,7 +299,7 @@ bool RefineHS(double h, double s, double& p, double& T) {
         const double dT = (fh * d - b * fs) / det, dp = (a * fs - c * fh) / det;
         T -= dT;
         p -= dp;
-        if (std::abs(dT) <= 1e-11 * T && std::abs(dp) <= 1e-11 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
+        if (std::abs(dT) <= 1e-8 * T && std::abs(dp) <= 1e-8 * p + 1e-12) return std::isfinite(p) && std::isfinite(T);
     }
     return false;
 }
@@ -288,6 +321,9 @@ bool InRegion2(double p, double T) {
 // too high.
 Properties SolveHSAny(double h, double s, double p) {
     double lo = 1e-9, hi = kPMax;
+    // Whether an end of the bracket is an evaluated pressure or only the end of the range: a
+    // Newton step past an unevaluated end tries that end itself (the root may lie on it).
+    bool loSeen = false, hiSeen = false;
     p = std::clamp(p, lo, hi);
     for (int it = 0; it < 200; ++it) {
         Properties o;
@@ -295,16 +331,18 @@ Properties SolveHSAny(double h, double s, double p) {
             o = FromPS(p, s);
         } catch (const Error& e) {
             if (e.code() != ErrorCode::OutOfRange) throw;
-            if (s < LowEnd(p, Kind::S)) lo = p; else hi = p;
+            if (s < LowEnd(p, Kind::S)) lo = p, loSeen = true; else hi = p, hiSeen = true;
             p = std::sqrt(lo * hi);
             if (hi / lo - 1 < 1e-14) break;
             continue;
         }
         const double f = o.h - h;
         if (std::abs(f) <= 1e-11 * std::max(std::abs(h), 1.0)) return o;
-        if (f > 0) hi = p; else lo = p;
+        if (f > 0) hi = p, hiSeen = true; else lo = p, loSeen = true;
         double next = p * std::exp(-f / (1000.0 * o.v * p));
-        if (!(next > lo && next < hi)) next = std::sqrt(lo * hi);
+        if (next >= hi && !hiSeen) next = hi;
+        else if (next <= lo && !loSeen) next = lo;
+        else if (!(next > lo && next < hi)) next = std::sqrt(lo * hi);
         if (std::abs(next / p - 1) < 1e-14 || hi / lo - 1 < 1e-14) {
             if (std::abs(f) <= 1e-9 * std::max(std::abs(h), 1.0)) return o;
             break;  // the bracket closed on an end of the range without meeting h
@@ -317,31 +355,62 @@ Properties SolveHSAny(double h, double s, double p) {
 
 }  // namespace
 
-Properties FromHS(double h, double s) {
+namespace {
+
+// Regions 1 and 2 from their backward equations, refined on their own forward equations; the
+// liquid side is tried first for low entropies. False when neither region holds the pair.
+bool SolveHS12(double h, double s, Region& region, double& p, double& T) {
     if (std::isnan(h) || std::isnan(s)) ThrowInvalid("enthalpy and entropy must be numbers");
-    // Regions 1 and 2 from their backward equations, refined on their own forward equations;
-    // the liquid side is tried first for low entropies.
     const bool liquidFirst = s < 5.0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if ((attempt == 0) == liquidFirst) {
-            double p = Backward::P1HS(h, s);
+            p = Backward::P1HS(h, s);
             if (p > 0 && p <= 2 * kPMax) {
-                double T = Backward::T1PS(p, s);
-                if (RefineHS<Region1Refine>(h, s, p, T) && InRegion1(p, T))
-                    return Region1(std::min(p, kPMax), std::clamp(T, kTMin, kT13));
+                T = Backward::T1PS(p, s);
+                if (RefineHS<Region1Refine>(h, s, p, T) && InRegion1(p, T)) {
+                    region = Region::One;
+                    p = std::min(p, kPMax);
+                    T = std::clamp(T, kTMin, kT13);
+                    return true;
+                }
             }
         } else {
-            double p = Backward::P2HS(h, s);
+            p = Backward::P2HS(h, s);
             if (p > 0 && p <= 2 * kPMax) {
-                double T = Backward::T2PS(p, s);
-                if (RefineHS<Region2Refine>(h, s, p, T) && InRegion2(p, T)) return Region2(p, std::clamp(T, kTMin, kT25));
+                T = Backward::T2PS(p, s);
+                if (RefineHS<Region2Refine>(h, s, p, T) && InRegion2(p, T)) {
+                    region = Region::Two;
+                    T = std::clamp(T, kTMin, kT25);
+                    return true;
+                }
             }
         }
     }
-    // Regions 3, 4 and 5, and whatever the backward equations could not start.
+    return false;
+}
+
+// Regions 3, 4 and 5, and whatever the backward equations could not start.
+Properties SolveHSOther(double h, double s) {
     double p0 = Backward::P2HS(h, s);
     if (!(p0 > 0 && p0 <= kPMax)) p0 = 20.0;
     return SolveHSAny(h, s, p0);
+}
+
+}  // namespace
+
+Properties FromHS(double h, double s) {
+    Region region;
+    double p, T;
+    if (SolveHS12(h, s, region, p, T)) return region == Region::One ? Region1(p, T) : Region2(p, T);
+    return SolveHSOther(h, s);
+}
+
+PressureTemperature PressureTemperatureFromHS(double h, double s) {
+    Region region;
+    double p, T;
+    if (SolveHS12(h, s, region, p, T)) return {p, T};
+    const Properties o = SolveHSOther(h, s);
+    return {o.p, o.T};
 }
 
 }  // namespace If97

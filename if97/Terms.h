@@ -31,10 +31,11 @@ template <int N>
 }
 
 // Sums of t = n x^I y^J weighted for the derivatives: g = sum t, gx = sum I t, gxx = sum I(I-1) t,
-// gy = sum J t, gyy = sum J(J-1) t, gxy = sum I J t. Dividing by x, x², y, y², xy gives the
+// gy = sum J t, gyy = sum J(J-1) t, gyyy = sum J(J-1)(J-2) t, gxy = sum I J t. Dividing by x, x²,
+// y, y², y³, xy gives the
 // partial derivatives; the inputs of every sum in this library keep x and y away from zero.
 struct Sums {
-    double g = 0, gx = 0, gxx = 0, gy = 0, gyy = 0, gxy = 0;
+    double g = 0, gx = 0, gxx = 0, gy = 0, gyy = 0, gyyy = 0, gxy = 0;
 };
 
 // Four independent partial sums per quantity, so that the additions of successive terms do
@@ -44,18 +45,20 @@ constexpr std::size_t kLanes = 4;
 template <const auto& table, std::size_t... k>
 [[gnu::always_inline]] inline Sums SumTermsImpl(double x, double y, std::index_sequence<k...>) {
     const double xInv = 1.0 / x, yInv = 1.0 / y;
-    double g[kLanes] = {}, gx[kLanes] = {}, gxx[kLanes] = {}, gy[kLanes] = {}, gyy[kLanes] = {}, gxy[kLanes] = {};
-    auto add = [&](std::size_t lane, double t, int i, int j) {
+    double g[kLanes] = {}, gx[kLanes] = {}, gxx[kLanes] = {}, gy[kLanes] = {}, gyy[kLanes] = {}, gyyy[kLanes] = {},
+           gxy[kLanes] = {};
+    auto add = [&](std::size_t lane, double t, int i, int j) __attribute__((always_inline)) {
         g[lane] += t;
         gx[lane] += i * t;
         gxx[lane] += i * (i - 1) * t;
         gy[lane] += j * t;
         gyy[lane] += j * (j - 1) * t;
+        gyyy[lane] += j * (j - 1) * (j - 2) * t;
         gxy[lane] += i * j * t;
     };
     (add(k % kLanes, table[k].n * Pow<table[k].i>(x, xInv) * Pow<table[k].j>(y, yInv), table[k].i, table[k].j), ...);
     auto total = [](const double* a) { return (a[0] + a[1]) + (a[2] + a[3]); };
-    return {total(g), total(gx), total(gxx), total(gy), total(gyy), total(gxy)};
+    return {total(g), total(gx), total(gxx), total(gy), total(gyy), total(gyyy), total(gxy)};
 }
 
 template <const auto& table>

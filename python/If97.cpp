@@ -18,10 +18,11 @@ const char* ErrorCodeId(If97::ErrorCode code) {
         case C::OutOfRange: return "out_of_range";
         case C::NoConvergence: return "no_convergence";
         case C::InvalidInput: return "invalid_input";
+        case C::Overflow: return "overflow";
     }
     return "unknown";
 }
-constexpr int kErrorCodeCount = static_cast<int>(If97::ErrorCode::InvalidInput) + 1;
+constexpr int kErrorCodeCount = static_cast<int>(If97::ErrorCode::Overflow) + 1;
 
 constexpr std::size_t kProps = 11;
 

@@ -8,6 +8,7 @@
 #include "If97.h"
 #include "Module1.h"
 #include "Module7.h"
+#include "Notices.h"
 
 namespace Query::If97Cases {
 
@@ -25,12 +26,7 @@ std::string CelsiusText(double celsius) { return Module1::MessageNumber(celsius)
 // Result box indexes within one column, Combo6..Combo14 order.
 enum Row { kP, kT, kH, kS, kX, kV, kPs, kTs, kE };
 using Boxes = std::bitset<kResultCount>;
-
-Boxes Both(std::initializer_list<int> rows) {
-    Boxes boxes;
-    for (int row : rows) boxes.set(row).set(9 + row);
-    return boxes;
-}
+Boxes Both(std::initializer_list<int> rows) { return BothColumns(rows); }
 
 // IF97's range in the window's units, for the notices.
 constexpr const char* kRangeText =

@@ -201,4 +201,6 @@ std::vector<Notice> RangeNotices(Case chosen, const std::array<double, kResultCo
     return notices;
 }
 
+std::bitset<kResultCount> BothColumns(std::initializer_list<int> rows) { return Both(rows); }
+
 }  // namespace Query

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <initializer_list>
 #include <vector>
 
 #include "Request.h"
@@ -20,6 +22,10 @@ struct AmbientShown {
 // unrounded values in display units (pressures in MPa), Combo6..Combo23 order.
 std::vector<Notice> RangeNotices(Case chosen, const std::array<double, kResultCount>& values,
                                  const AmbientShown* ambient);
+
+// The result boxes of the given rows (0..8 within a column, Combo6..Combo14 order) in both
+// columns.
+std::bitset<kResultCount> BothColumns(std::initializer_list<int> rows);
 
 // One PartlyRead notice per entry box whose text has characters after its leading number.
 std::vector<Notice> PartlyReadNotices(const EntryTexts& entries);

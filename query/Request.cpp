@@ -399,6 +399,8 @@ Failure If97NoValue(Case c, const If97::Error& e) {
         for (auto at = why.find("<="); at != std::string::npos; at = why.find("<=", at)) why.replace(at, 2, "≤");
     } else if (e.code() == If97::ErrorCode::NoConvergence) {
         why = std::string("迭代不收敛（") + e.what() + "）";
+    } else if (e.code() == If97::ErrorCode::Overflow) {
+        why = std::string("该区方程远在适用范围之外，没有有限值（") + e.what() + "）";
     } else {
         why = e.what();
     }

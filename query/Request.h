@@ -91,13 +91,13 @@ struct RequestResult {
     std::vector<Notice> notices;  // none for a state inside the formulation's range
 };
 
-// Runs one request (LoadCoefficients, the chain of cases, the ambient state, the exergy
-// with T0 = t0 + 273.16 K, RoundTo). Safe to call from several threads at once: a request
-// keeps its working values on its own stack and the library's shared storage is only read.
 // The formulation a request computes with: IFC-67 (the calculator's own, the default) or
 // IAPWS-IF97 (the same boxes, chain of cases, results and display rules; IF97's own notices).
 enum class Formulation { Ifc67, If97 };
 
+// Runs one request (LoadCoefficients, the chain of cases, the ambient state, the exergy
+// with T0 = t0 + 273.16 K, RoundTo). Safe to call from several threads at once: a request
+// keeps its working values on its own stack and the library's shared storage is only read.
 RequestResult Calculate(const EntryTexts& entries, Formulation formulation = Formulation::Ifc67);
 
 // Number of decimals of each result box (3, or 5 for the specific volumes).

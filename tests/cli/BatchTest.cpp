@@ -1,6 +1,7 @@
 // CSV reading and batch requests, without spawning a process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,17 @@ TEST(RunBatch, EchoedCellsCannotRunInASpreadsheet) {
     EXPECT_EQ(b.rows[1].fields[Column(b, "vapour_pressure")], "-1.5");
 }
 
+TEST(RunBatch, ColumnsThatAreOnlyEchoedAreNamedOnOneLine) {
+    EXPECT_EQ(RunText("pressure,note\n1,a\n").diagnostics,
+              "in.csv:1: column 'note' is not an input column; it is echoed unchanged\n");
+    EXPECT_EQ(RunText("a,pressure,b\n1,2,3\n").diagnostics,
+              "in.csv:1: columns 'a', 'b' are not input columns; they are echoed unchanged\n");
+    const auto wide = RunText("pressure" + std::string(100000, ',') + "\n1" + std::string(100000, ',') + "\n");
+    EXPECT_EQ(wide.diagnostics, "in.csv:1: columns '', '', '', '', '' and 99995 more are not input columns; they are "
+                                "echoed unchanged\n");
+    EXPECT_EQ(wide.summary.malformed, 0);
+}
+
 TEST(RunBatch, DiagnosticsNeverCarryControlCharactersOrLongCells) {
     const std::string esc = "\x1b]0;owned\x07\x1b[2J";
     const auto b = RunText("pressure," + esc + std::string(500, 'z') + "\n1,2\n\"" + esc + "\"x,1\n");
@@ -300,4 +312,32 @@ TEST(RunBatch, NoticesColumnNamesTextsReadOnlyInPart) {
     EXPECT_EQ(b.rows[5].fields[notices], "");
 }
 
+// Counts the writes it is given.
+class CountingSink : public Cli::ByteSink {
+public:
+    void Write(std::string_view bytes) override {
+        ++writes;
+        text += bytes;
+    }
+    int writes = 0;
+    std::string text;
+};
+
+TEST(RunBatch, DiagnosticsAndRowsAreWrittenABlockAtATime) {
+    std::string csv = "pressure,temperature\n";
+    for (int i = 0; i < 20000; ++i) csv += "1,\"3\"00\n";
+    for (int jobs : {1, 2}) {
+        Cli::StringSource input(csv);
+        CountingSink out, diagnostics;
+        Cli::BatchOptions options;
+        options.jobs = jobs;
+        const auto summary = Cli::RunBatch(input, out, diagnostics, options);
+        EXPECT_EQ(summary.malformed, 20000);
+        EXPECT_EQ(std::count(diagnostics.text.begin(), diagnostics.text.end(), '\n'), 20000);
+        EXPECT_LE(diagnostics.writes, 20000 / 1024 + 2) << jobs;
+        EXPECT_LE(out.writes, 20000 / 1024 + 3) << jobs;
+    }
+}
+
 }  // namespace
+

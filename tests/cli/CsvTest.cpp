@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,28 @@ TEST(CsvReader, OverlongRowsAreProblemsAndReadingGoesOn) {
     }
 }
 
+TEST(CsvReader, AnyBytesGiveTheSameRecordsWhateverTheReadSizeAndLinesOnlyGrow) {
+    std::mt19937 random(9);
+    constexpr char kAlphabet[] = {'a', '1', ',', '"', '\n', '\r', ' '};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 80, ' ');
+        for (char& c : text) c = kAlphabet[random() % sizeof kAlphabet];
+        Cli::StringSource whole(text);
+        TrickleSource trickle(text, 1 + random() % 3);
+        const auto a = ReadAll(whole, 24);
+        const auto b = ReadAll(trickle, 24);
+        ASSERT_EQ(a.order, b.order) << text;
+        ASSERT_EQ(a.records.size(), b.records.size()) << text;
+        for (std::size_t i = 0; i < a.records.size(); ++i) EXPECT_EQ(a.records[i].fields, b.records[i].fields);
+        EXPECT_TRUE(std::is_sorted(a.order.begin(), a.order.end())) << text;
+        EXPECT_EQ(std::adjacent_find(a.order.begin(), a.order.end()), a.order.end()) << text;
+        const auto lines = 1 + std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r');
+        if (!a.order.empty()) {
+            EXPECT_LE(a.order.back(), lines) << text;
+        }
+    }
+}
+
 TEST(CsvReader, FieldsBeyondTheCapAreCountedNotKept) {
     Cli::StringSource source("a,b,c,d,e\n1,2\n");
     const auto read = ReadAll(source, Cli::kRecordLimit, 3);
@@ -187,8 +210,9 @@ TEST(Text, ControlCharactersAreEscapedAndExcerptsAreShort) {
     EXPECT_EQ(Cli::EscapeControls("\xc2\x9b" "2J"), "\\xc2\\x9b2J");  // C1 CSI
     EXPECT_EQ(Cli::EscapeControls("\xff\xe5\x8e"), "\\xff\\xe5\\x8e");  // not UTF-8, cut sequence
     EXPECT_EQ(Cli::Excerpt("pressure"), "'pressure'");
-    EXPECT_EQ(Cli::Excerpt(std::string(1000, 'x')), "'" + std::string(40, 'x') + "…'");
-    EXPECT_EQ(Cli::Excerpt(std::string(39, 'x') + "压力"), "'" + std::string(39, 'x') + "压…'");
+    const std::string forty(40, 'x');
+    EXPECT_EQ(Cli::Excerpt(std::string(1000, 'x')), std::string("'").append(forty).append("…'"));
+    EXPECT_EQ(Cli::Excerpt(forty.substr(1) + "压力"), std::string("'").append(forty.substr(1)).append("压…'"));
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 // torvanel-cli run as a process: options, output forms, batches and exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,11 +51,12 @@ protected:
         return path;
     }
 
-    // Runs the executable with shell-quoted arguments and the given standard input.
-    Outcome Cli(const std::string& args, const std::string& input = "") {
+    // Runs the executable with shell-quoted arguments and the given standard input;
+    // `redirects` (say ">/dev/full") come last and so win over the files.
+    Outcome Cli(const std::string& args, const std::string& input = "", const std::string& redirects = "") {
         const fs::path in = Write("stdin", input), out = dir_ / "stdout", err = dir_ / "stderr";
         const std::string command = std::string("'") + TORVANEL_CLI_PATH + "' " + args + " <'" + in.string() +
-                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "' " + redirects;
         const int raw = std::system(command.c_str());
         Outcome run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -237,4 +246,322 @@ TEST_F(CliProcess, HelpExplainsOptionsWithExamples) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
 }
 
+// The executable started with the given descriptors as its standard input, output and error.
+pid_t Spawn(const std::vector<std::string>& args, int in, int out, int err) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::vector<char*> argv;
+        std::string path = TORVANEL_CLI_PATH;
+        argv.push_back(path.data());
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+void WriteAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        ASSERT_GT(n, 0);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads `fd` until `part` has come or `seconds` have passed; false on timeout or end.
+bool ReadUntil(int fd, std::string& got, const std::string& part, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (got.find(part) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string ReadToEnd(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+TEST_F(CliProcess, AFailedWriteIsReportedAndExitsWithTwo) {
+    const auto file = Write("in.csv", "pressure,temperature\n1,300\n");
+    const std::string cases[] = {
+        "--batch '" + file.string() + "'", "--batch '" + file.string() + "' --jobs 2", "-p 1 -t 300",
+        "-p 1 -t 300 --json", "-p 19.75 --json", "--help",
+    };
+    for (const auto& args : cases) {
+        const auto run = Cli(args, "", ">/dev/full");
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.err.find("cannot write standard output: No space left on device"), std::string::npos)
+            << args << "\n" << run.err;
+    }
+}
+
+TEST_F(CliProcess, AStrayQuoteLosesNoRow) {
+    const auto run = Cli("--batch -", "pressure,temperature\n1,\"300\n2,300\n3,300\n4,3\"00\n5,300\n");
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 6u) << run.out;
+    EXPECT_NE(rows[1].find("第 2 行"), std::string::npos);
+    EXPECT_EQ(rows[2].rfind("2,300,2,300,", 0), 0u);
+    EXPECT_EQ(rows[3].rfind("3,300,3,300,", 0), 0u);
+    EXPECT_NE(rows[4].find("第 5 行"), std::string::npos);
+    EXPECT_EQ(rows[5].rfind("5,300,5,300,", 0), 0u);
+    EXPECT_NE(run.err.find("<stdin>:2:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("<stdin>:5:"), std::string::npos) << run.err;
+}
+
+TEST_F(CliProcess, InputThatCannotBeReadExitsWithTwoAndTheReason) {
+    struct Case {
+        std::string args, redirects, message;
+    };
+    const std::string dir = dir_.string();
+    const Case cases[] = {
+        {"--batch " + dir, "", std::string("cannot read '").append(dir).append("': Is a directory")},
+        {"--batch /proc/self/mem", "", "cannot read '/proc/self/mem': Input/output error"},
+        {"--batch -", "<" + dir, "cannot read standard input: Is a directory"},
+        {"--batch " + (dir_ / "missing.csv").string(), "", "missing.csv': No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Cli(c.args, "", c.redirects);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+TEST_F(CliProcess, RowsShorterThanTheHeaderAreErrorRows) {
+    const auto run = Cli("--batch -", "pressure,temperature\n1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("第 2 行的 CSV 格式有误（字段比表头少）"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("179.884"), std::string::npos) << run.out;  // not computed as pressure alone
+    EXPECT_NE(run.err.find("<stdin>:2: a row with 1 field, but the header has 2"), std::string::npos) << run.err;
+}
+
+TEST_F(CliProcess, HeaderSpellingsAreRecognisedOrRefused) {
+    const auto expected = Cli("--batch -", "pressure,temperature\n1,300\n");
+    for (const char* header : {"Pressure,TEMPERATURE", " pressure , temperature ", "pressure (MPa),temperature (°C)",
+                               "压力(MPa),温度（度）", "压力,温度"}) {
+        const auto run = Cli("--batch -", std::string(header) + "\n1,300\n");
+        EXPECT_EQ(run.status, 0) << header << "\n" << run.err;
+        EXPECT_EQ(run.out.substr(run.out.find('\n')), expected.out.substr(expected.out.find('\n'))) << header;
+    }
+    for (const char* header : {"pressure,temp", "pressure,t", "pressure (bar),temperature", "压强,温度"}) {
+        const auto run = Cli("--batch -", std::string(header) + "\n1,300\n");
+        EXPECT_EQ(run.status, 2) << header;
+        EXPECT_TRUE(run.out.empty()) << header;
+        EXPECT_NE(run.err.find("column '"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CliProcess, ShortOptionsWithAnEqualsSign) {
+    const auto spaced = Cli("-p 1 -t 300");
+    const auto equals = Cli("-p=1 -t=300");
+    EXPECT_EQ(equals.status, 0) << equals.err;
+    EXPECT_EQ(equals.out, spaced.out);
+    EXPECT_EQ(Cli("-H=3051.2 -s=7.1229 --json").out, Cli("-H 3051.2 -s 7.1229 --json").out);
+}
+
+TEST_F(CliProcess, EchoedCellsAreNeutralisedForSpreadsheets) {
+    const auto run = Cli("--batch -", "pressure,note\n-1.5,\"=HYPERLINK(\"\"x\"\")\"\n1,@SUM(1)\n1,\"\t=1\"\n1,+cmd|x\n");
+    std::istringstream lines(run.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u) << run.out << run.err;
+    EXPECT_EQ(rows[1].rfind("-1.5,\"'=HYPERLINK(\"\"x\"\")\",", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("1,'@SUM(1),", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[3].rfind("1,'\t=1,", 0), 0u) << rows[3];
+    EXPECT_EQ(rows[4].rfind("1,'+cmd|x,", 0), 0u) << rows[4];
+}
+
+TEST_F(CliProcess, ControlCharactersNeverReachTheTerminalRaw) {
+    const auto single = Cli("-p \"$(printf '1e400\\033[2J\\007')\"");
+    EXPECT_EQ(single.status, 1);
+    EXPECT_EQ(single.err.find('\033'), std::string::npos) << single.err;
+    EXPECT_EQ(single.err.find('\007'), std::string::npos) << single.err;
+    EXPECT_NE(single.err.find("\\x1b[2J\\x07"), std::string::npos) << single.err;
+    const auto batch = Cli("--batch -", std::string("pressure,\033]0;x\007") + std::string(300, 'n') + "\n1,2\n");
+    EXPECT_EQ(batch.err.find('\033'), std::string::npos) << batch.err;
+    EXPECT_LT(batch.err.size(), 200u) << batch.err;
+}
+
+TEST_F(CliProcess, JobsGiveTheBytesOfOneJob) {
+    std::string csv = "pressure,temperature,enthalpy\n";
+    for (int i = 0; i < 30000; ++i)
+        csv += std::to_string(0.01 * (i % 997 + 1)) + "," + (i % 3 ? "300" : "") + "," + (i % 3 ? "" : "2800") + "\n";
+    const auto file = Write("in.csv", csv);
+    const auto one = Cli("--batch '" + file.string() + "' --jobs 1");
+    const auto two = Cli("--batch '" + file.string() + "' -j 2");
+    const auto all = Cli("--batch '" + file.string() + "'");
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 30001);
+    EXPECT_EQ(two.out, one.out);
+    EXPECT_EQ(all.out, one.out);
+    EXPECT_EQ(Cli("--batch - --jobs 0").status, 2);
+    EXPECT_EQ(Cli("-p 1 --jobs 2").status, 2);
+}
+
+// `--batch - --jobs N` fed and read through pipes while it runs.
+class PipedBatch {
+public:
+    explicit PipedBatch(const char* jobs) {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipes";
+        const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        pid_ = Spawn({"--batch", "-", "--jobs", jobs}, in[0], out[1], err);
+        ::close(in[0]);
+        ::close(out[1]);
+        ::close(err);
+        in_ = in[1];
+        out_ = out[0];
+    }
+    void Send(const std::string& text) { WriteAll(in_, text); }
+    // True once the output so far holds `part`.
+    bool Await(const std::string& part) { return ReadUntil(out_, got_, part, 60); }
+    // Ends the input, reads the rest and returns the exit status.
+    int Finish() {
+        ::close(in_);
+        got_ += ReadToEnd(out_);
+        ::close(out_);
+        return Wait(pid_);
+    }
+    pid_t Pid() const { return pid_; }
+    const std::string& Output() const { return got_; }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string got_;
+};
+
+TEST_F(CliProcess, RowsComeOutBeforeTheInputEnds) {
+    for (const char* jobs : {"1", "2"}) {
+        PipedBatch batch(jobs);
+        batch.Send("pressure,temperature\n1,300\n");
+        EXPECT_TRUE(batch.Await("\n1,300,1,300,")) << jobs << ": " << batch.Output();
+        batch.Send("2,300\n");
+        EXPECT_TRUE(batch.Await("\n2,300,2,300,")) << jobs << ": " << batch.Output();
+        EXPECT_EQ(batch.Finish(), 0);
+        EXPECT_EQ(std::count(batch.Output().begin(), batch.Output().end(), '\n'), 3) << batch.Output();
+    }
+}
+
+// Peak resident set (VmHWM, KiB) of a running process since its exec.
+long PeakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+TEST_F(CliProcess, MemoryStaysBoundedOnAHugeLineOfCommas) {
+    for (const char* jobs : {"1", "2"}) {
+        PipedBatch batch(jobs);
+        batch.Send("pressure,temperature\n1,300\n");
+        const std::string block(1 << 20, ',');
+        for (int i = 0; i < 24; ++i) batch.Send(block);
+        batch.Send("\n2,300\n");
+        // Measured while the batch waits for more input, after it has dealt with the line.
+        EXPECT_TRUE(batch.Await("\n2,300,2,300,")) << batch.Output();
+        const long peak = PeakResidentKiB(batch.Pid());
+        EXPECT_EQ(batch.Finish(), 1);
+        EXPECT_NE(batch.Output().find("第 3 行的 CSV 格式有误（一行超过 1 MiB）"), std::string::npos) << batch.Output();
+        // Kept: one row of at most 1 MiB and a read block, whatever the line's length (24 MiB here).
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, 160 * 1024) << "peak resident set in KiB, --jobs " << jobs;
+    }
+}
+
+TEST_F(CliProcess, ProgressOnlyWhenStandardErrorIsATerminalAndTheRowsGoElsewhere) {
+    std::string rows;
+    for (int i = 0; i < 3000; ++i) rows += "1,300\n";
+    enum class Mode { ErrorOnTerminal, BothOnTerminal, NoTerminal };
+    for (Mode mode : {Mode::ErrorOnTerminal, Mode::BothOnTerminal, Mode::NoTerminal}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        int in[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        int master = -1, slave = -1;
+        if (mode != Mode::NoTerminal) {
+            ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+            ::fcntl(master, F_SETFD, FD_CLOEXEC);
+        } else {
+            slave = ::open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        }
+        const fs::path outPath = dir_ / "out.csv";
+        const int out = mode == Mode::BothOnTerminal
+                            ? ::dup(slave)
+                            : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t pid = Spawn({"--batch", "-"}, in[0], out, slave);
+        ::close(in[0]);
+        ::close(out);
+        ::close(slave);
+        // Rows arrive in two bursts a second apart, so that the batch runs long enough to show progress.
+        WriteAll(in[1], "pressure,temperature\n" + rows);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        WriteAll(in[1], rows);
+        ::close(in[1]);
+        std::string terminal;
+        if (master >= 0) {
+            terminal = ReadToEnd(master);  // ends with EIO once the child has gone
+            ::close(master);
+        }
+        EXPECT_EQ(Wait(pid), 0);
+        if (mode == Mode::BothOnTerminal) {
+            EXPECT_EQ(terminal.find(" rows/s"), std::string::npos);
+            EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 6001);
+            continue;
+        }
+        const std::string csv = Slurp(outPath);
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6001);
+        EXPECT_EQ(csv.find("rows"), std::string::npos);
+        if (mode == Mode::ErrorOnTerminal) {
+            EXPECT_NE(terminal.find(" rows/s"), std::string::npos) << terminal;
+            EXPECT_NE(terminal.find("6000 rows in "), std::string::npos) << terminal;
+        } else {
+            const std::string err = Slurp(dir_ / "stderr");
+            EXPECT_TRUE(err.empty()) << err;
+        }
+    }
+}
+
+TEST_F(CliProcess, TextsTheLeadingNumberRuleReadsAsZeroAreNoticed) {
+    const auto zero = nlohmann::json::parse(Cli("-t 300 --json").out);
+    for (const char* text : {"nan", "inf", "0x10", "=1+1"}) {
+        const auto run = Cli(std::string("-p '") + text + "' -t 300 --json");
+        const auto json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["vapour"], zero["vapour"]) << text;  // read as 0: temperature alone
+        ASSERT_TRUE(json.contains("notices")) << text;
+        EXPECT_EQ(json["notices"][0]["code"], "partly_read") << text;
+    }
+    const auto batch = Cli("--batch -", "pressure,temperature\nnan,300\n=1+1,300\n");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    std::istringstream lines(batch.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << batch.out;
+    EXPECT_NE(rows[1].find(",partly_read: "), std::string::npos) << rows[1];
+    EXPECT_EQ(rows[2].rfind("'=1+1,300,", 0), 0u) << rows[2];
+    EXPECT_NE(rows[2].find(",partly_read: "), std::string::npos) << rows[2];
+}
+
 }  // namespace
+

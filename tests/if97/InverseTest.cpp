@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,8 +60,10 @@ TEST(If97RoundTrip, TemperatureFromPhAndPsOverAllRegions) {
         EXPECT_EQ(a.region, o.region) << st.p << " " << st.T;
         EXPECT_LT(Rel(a.T, st.T), 1e-9) << "T(p,h) at " << st.p << " MPa " << st.T << " K";
         EXPECT_LT(Rel(b.T, st.T), 1e-9) << "T(p,s) at " << st.p << " MPa " << st.T << " K";
-        EXPECT_NEAR(a.h, o.h, 1e-10 * std::max(std::abs(o.h), 1.0)) << st.p << " " << st.T;
-        EXPECT_NEAR(b.s, o.s, 1e-10 * std::max(std::abs(o.s), 1.0)) << st.p << " " << st.T;
+        // The forward equations reproduce the target: 1e-9 kJ/kg (kJ/(kg·K)) or relative, a
+        // temperature error below 1e-9 K.
+        EXPECT_NEAR(a.h, o.h, 1e-9 * std::max(std::abs(o.h), 1.0)) << st.p << " " << st.T;
+        EXPECT_NEAR(b.s, o.s, 1e-9 * std::max(std::abs(o.s), 1.0)) << st.p << " " << st.T;
         EXPECT_EQ(TemperatureFromPH(st.p, o.h), a.T);
         EXPECT_EQ(TemperatureFromPS(st.p, o.s), b.T);
         ++n;
@@ -74,6 +77,9 @@ TEST(If97RoundTrip, PressureAndTemperatureFromHsOverAllRegions) {
         const Properties r = FromHS(o.h, o.s);
         EXPECT_LT(Rel(r.p, st.p), 1e-8) << "p(h,s) at " << st.p << " MPa " << st.T << " K";
         EXPECT_LT(Rel(r.T, st.T), 1e-9) << "T(h,s) at " << st.p << " MPa " << st.T << " K";
+        const PressureTemperature pt = PressureTemperatureFromHS(o.h, o.s);
+        EXPECT_EQ(pt.p, r.p);
+        EXPECT_EQ(pt.T, r.T);
     }
 }
 
@@ -116,6 +122,13 @@ TEST(If97Saturation, RegionThreeSideIsInPhaseEquilibrium) {
     const Saturation below = SaturationAtT(623.15), above = SaturationAtT(623.15 + 1e-9);
     EXPECT_LT(Rel(above.liquid.h, below.liquid.h), 1e-4);
     EXPECT_LT(Rel(above.vapour.h, below.vapour.h), 1e-4);
+    // Up to the critical point the liquid stays the denser side.
+    for (double d = 1e-9; d < 1; d *= 1.7) {
+        const Saturation byP = SaturationAtP(kPc - d), byT = SaturationAtT(kTc - d);
+        EXPECT_LE(byP.liquid.v, byP.vapour.v) << d;
+        EXPECT_LE(byT.liquid.v, byT.vapour.v) << d;
+        EXPECT_LE(byT.liquid.h, byT.vapour.h) << d;
+    }
     // The critical point itself: both sides meet.
     const Saturation c = SaturationAtP(kPc);
     EXPECT_LT(Rel(c.liquid.v, c.vapour.v), 1e-6);
@@ -185,4 +198,38 @@ TEST(If97Threads, SameResultsOnFourThreads) {
         });
     for (auto& t : threads) t.join();
     for (const auto& r : results) EXPECT_EQ(r, once);
+}
+
+// Whatever a caller passes (NaN, infinities, extremes), every entry point ends in a finite
+// answer or an If97::Error; none loops without end.
+TEST(If97Errors, AnyInputEndsInAValueOrAnError) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> values = {nan, inf, -inf, -1e300, -1, 0, 1e-300, 1e-9, 0.5, 1, 3.7, 22.064, 100,
+                                        273.15, 647.096, 1000, 2273.15, 5000, 1e300};
+    int answers = 0, errors = 0;
+    auto run = [&](const std::function<Properties()>& f) {
+        try {
+            const Properties o = f();
+            EXPECT_TRUE(std::isfinite(o.p) && std::isfinite(o.T) && std::isfinite(o.v) && std::isfinite(o.h) &&
+                        std::isfinite(o.s) && std::isfinite(o.u));
+            ++answers;
+        } catch (const Error&) {
+            ++errors;
+        }
+    };
+    for (double a : values)
+        for (double b : values) {
+            run([=] { return FromPT(a, b); });
+            run([=] { return FromPH(a, b); });
+            run([=] { return FromPS(a, b); });
+            run([=] { return FromHS(a, b); });
+            run([=] { return FromPX(a, b); });
+            run([=] { return FromTX(a, b); });
+            run([=] { return Region1(a, b); });
+            run([=] { return Region2(a, b); });
+            run([=] { return Region5(a, b); });
+            run([=] { return Region3(a, b); });
+        }
+    EXPECT_GT(answers, 0);
+    EXPECT_GT(errors, 0);
 }

@@ -5,10 +5,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "If97.h"
+#include "Module1.h"
 #include "Request.h"
+#include "RequestCheck.h"
 
 namespace {
 
@@ -148,4 +152,52 @@ TEST(If97Request, Ifc67StaysTheDefault) {
     const auto ifc = Query::Calculate({"1", "300", "", "", "", "", ""});
     const auto iapws = Query::Calculate({"1", "300", "", "", "", "", ""}, Formulation::If97);
     EXPECT_NEAR(ifc.values[11] - iapws.values[11], 0.44, 0.1);
+}
+
+namespace {
+
+std::vector<double> Grid(double from, double to, int n, bool log) {
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(log ? from * std::pow(to / from, i / (n - 1.0)) : from + (to - from) * i / (n - 1.0));
+    return out;
+}
+
+std::string Text(double value) { return Module1::ShortestText(value); }
+
+}  // namespace
+
+// Every case walked over its plane far past IF97's range on every side: each request answers
+// with eighteen finite numbers in the general format or one message, and the same twice.
+TEST(If97Request, SweepsAnswerWellFormed) {
+    const auto pressures = Grid(1e-9, 1e4, 31, true);
+    const auto temperatures = Grid(-300, 5000, 31, false);
+    const auto enthalpies = Grid(-500, 10000, 31, false);
+    const auto entropies = Grid(-1, 20, 31, false);
+    const auto drynesses = Grid(0, 10, 11, false);
+    std::vector<Query::EntryTexts> requests;
+    for (double p : pressures) {
+        requests.push_back({Text(p), "", "", "", "", "", ""});
+        for (double t : temperatures) requests.push_back({Text(p), Text(t), "", "", "", "", ""});
+        for (double h : enthalpies) requests.push_back({Text(p), "", Text(h), "", "", "", ""});
+        for (double s : entropies) requests.push_back({Text(p), "", "", Text(s), "", "", ""});
+        for (double x : drynesses) requests.push_back({Text(p), "", "", "", Text(x), "", ""});
+        requests.push_back({"1", "300", "", "", "", Text(p), "25"});
+    }
+    for (double t : temperatures) {
+        requests.push_back({"", Text(t), "", "", "", "", ""});
+        requests.push_back({"1", "300", "", "", "", "0.1", Text(t)});
+    }
+    for (double h : enthalpies)
+        for (double s : entropies) requests.push_back({"", "", Text(h), Text(s), "", "", ""});
+    int answered = 0;
+    for (const auto& e : requests) {
+        const auto r = Query::Calculate(e, Formulation::If97);
+        const auto problem = RequestCheck::WellFormed(r);
+        EXPECT_FALSE(problem) << *problem << " for [" << e[0] << "][" << e[1] << "][" << e[2] << "][" << e[3]
+                              << "][" << e[4] << "][" << e[5] << "][" << e[6] << "]";
+        EXPECT_TRUE(RequestCheck::SameAnswer(r, Query::Calculate(e, Formulation::If97)));
+        answered += r.ok;
+    }
+    std::printf("IF97 sweeps: %zu requests, %d with results\n", requests.size(), answered);
 }

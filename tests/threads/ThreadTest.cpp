@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Batch.h"
 #include "Request.h"
 
 namespace {
@@ -35,14 +36,20 @@ std::vector<Query::EntryTexts> Cases() {
 }
 
 bool Same(const Query::RequestResult& a, const Query::RequestResult& b) {
+    if (a.notices.size() != b.notices.size()) return false;
+    for (std::size_t i = 0; i < a.notices.size(); ++i)
+        if (a.notices[i].code != b.notices[i].code || a.notices[i].text != b.notices[i].text) return false;
     return a.ok == b.ok && a.chosen == b.chosen && a.code == b.code && a.texts == b.texts &&
            a.message == b.message && std::memcmp(a.values.data(), b.values.data(), sizeof a.values) == 0;
 }
 
-TEST(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
+class Threads : public ::testing::TestWithParam<Query::Formulation> {};
+
+TEST_P(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
+    const auto formulation = GetParam();
     const auto cases = Cases();
     std::vector<Query::RequestResult> expected;
-    for (const auto& entries : cases) expected.push_back(Query::Calculate(entries));
+    for (const auto& entries : cases) expected.push_back(Query::Calculate(entries, formulation));
 
     constexpr int kThreads = 4;
     constexpr int kRounds = 3;
@@ -54,12 +61,35 @@ TEST(Threads, ConcurrentRequestsGiveTheSingleThreadResults) {
             for (int round = 0; round < kRounds; ++round)
                 for (std::size_t i = 0; i < cases.size(); ++i) {
                     const std::size_t at = (i + k * cases.size() / kThreads) % cases.size();
-                    if (!Same(Query::Calculate(cases[at]), expected[at])) ++mismatches[k];
+                    if (!Same(Query::Calculate(cases[at], formulation), expected[at])) ++mismatches[k];
                 }
         });
     }
     for (auto& thread : threads) thread.join();
     for (int k = 0; k < kThreads; ++k) EXPECT_EQ(mismatches[k], 0) << "thread " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulations, Threads, ::testing::Values(Query::Formulation::Ifc67, Query::Formulation::If97));
+
+TEST(Batch, OnSeveralJobsWritesTheBytesOfOneJob) {
+    std::string csv = "pressure,temperature,enthalpy,entropy,dryness\n";
+    const auto cases = Cases();
+    for (int round = 0; round < 8; ++round) {
+        for (const auto& entries : cases) {
+            for (int box = 0; box < 5; ++box) csv += std::string(box ? "," : "") + entries[box];
+            csv += round == 3 ? ",\"x\"y\n" : "\n";  // a round of malformed rows
+        }
+    }
+    Cli::BatchOptions options;
+    std::string one, oneDiagnostics;
+    Cli::RunBatch(csv, one, oneDiagnostics, options);
+    for (int jobs : {2, 4}) {
+        options.jobs = jobs;
+        std::string many, manyDiagnostics;
+        Cli::RunBatch(csv, many, manyDiagnostics, options);
+        EXPECT_EQ(many, one) << jobs;
+        EXPECT_EQ(manyDiagnostics, oneDiagnostics) << jobs;
+    }
 }
 
 }  // namespace
