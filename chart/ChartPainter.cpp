@@ -364,8 +364,11 @@ void Scene::Layout(const QRectF& target) {
         keepOut.insert(keepOut.end(), labels_.begin(), labels_.end());
         const PlacedLabel tag = MarkLabel(at, lineMetrics.horizontalAdvance(If97CriticalText()) + 8,
                                           lineMetrics.height() + 2, frame, keepOut);
-        bool clear = at.x >= frame.left && at.x <= frame.left + frame.width && at.y >= frame.top &&
-                     at.y <= frame.top + frame.height;
+        auto inside = [&](double x, double y) {
+            return x >= frame.left && x <= frame.left + frame.width && y >= frame.top && y <= frame.top + frame.height;
+        };
+        bool clear = inside(at.x, at.y) && inside(tag.x - tag.w / 2, tag.y - tag.h / 2) &&
+                     inside(tag.x + tag.w / 2, tag.y + tag.h / 2);
         for (const PlacedLabel& other : keepOut) clear = clear && !tag.Overlaps(other, 2);
         if (clear) criticalTag_ = std::pair{at, tag};
     }
