@@ -1,4 +1,6 @@
 #include "Output.h"
+
+#include "Csv.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -93,6 +95,23 @@ std::string NoticeCell(const Query::RequestResult& result) {
     return cell;
 }
 
+std::string ResultCells(const Query::RequestResult& result, bool precise) {
+    std::string out;
+    if (result.ok) {
+        for (int i = 0; i < Query::kResultCount; ++i) {
+            out += ResultText(result, i, precise);
+            out += ',';
+        }
+        out += ',';
+    } else {
+        out.append(Query::kResultCount, ',');
+        out += SafeCsvField(EscapeControls(result.message));
+        out += ',';
+    }
+    if (!result.notices.empty()) out += CsvField(EscapeControls(NoticeCell(result)));
+    return out;
+}
+
 namespace {
 
 void AddNotices(nlohmann::ordered_json& json, const Query::RequestResult& result) {
@@ -105,20 +124,22 @@ void AddNotices(nlohmann::ordered_json& json, const Query::RequestResult& result
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise) {
+nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise, const char* formulation) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    if (formulation) json["formulation"] = formulation;
     if (!result.ok) {
-        nlohmann::ordered_json fault{{"error", result.message}};
-        AddNotices(fault, result);
-        return fault;
+        json["error"] = result.message;
+    } else {
+        nlohmann::ordered_json liquid = nlohmann::ordered_json::object();
+        nlohmann::ordered_json vapour = nlohmann::ordered_json::object();
+        for (int i = 0; i < 9; ++i) {
+            const std::string name(kQuantityNames[i]);
+            liquid[name] = ResultNumber(result, i, precise);
+            vapour[name] = ResultNumber(result, 9 + i, precise);
+        }
+        json["liquid"] = std::move(liquid);
+        json["vapour"] = std::move(vapour);
     }
-    nlohmann::ordered_json liquid = nlohmann::ordered_json::object();
-    nlohmann::ordered_json vapour = nlohmann::ordered_json::object();
-    for (int i = 0; i < 9; ++i) {
-        const std::string name(kQuantityNames[i]);
-        liquid[name] = ResultNumber(result, i, precise);
-        vapour[name] = ResultNumber(result, 9 + i, precise);
-    }
-    nlohmann::ordered_json json{{"liquid", std::move(liquid)}, {"vapour", std::move(vapour)}};
     AddNotices(json, result);
     return json;
 }
