@@ -11,11 +11,7 @@ namespace Cli {
 
 namespace {
 
-// Captions of the result rows and the two column headings, as in the query window.
-constexpr std::array<std::string_view, 9> kRowLabels = {
-    "压力(MPa)", "温度(度)", "比焓(kJ/kg)", "比熵(kJ/kg K)", "干度（温差）",
-    "比容(m^3/kg)", "饱和压力(MPa)", "饱和温度（度）", "火用 e (kJ/kg)",
-};
+// The two column headings, as in the query window (the rows are Query::ResultLabel).
 constexpr std::string_view kLiquidHeading = "过冷水 饱和水";
 constexpr std::string_view kVapourHeading = "过热蒸汽饱和蒸汽";
 
@@ -64,7 +60,7 @@ std::string ResultText(const Query::RequestResult& result, int index, bool preci
 
 std::string Table(const Query::RequestResult& result, bool precise) {
     int labelWidth = 0;
-    for (auto label : kRowLabels) labelWidth = std::max(labelWidth, DisplayWidth(label));
+    for (int i = 0; i < 9; ++i) labelWidth = std::max(labelWidth, DisplayWidth(Query::ResultLabel(i)));
     int liquidWidth = DisplayWidth(kLiquidHeading);
     for (int i = 0; i < 9; ++i)
         liquidWidth = std::max(liquidWidth, DisplayWidth(ResultText(result, i, precise)));
@@ -74,7 +70,7 @@ std::string Table(const Query::RequestResult& result, bool precise) {
     std::string table = PadTo("", labelWidth) + PadTo(kLiquidHeading, liquidWidth) +
                         std::string(kVapourHeading) + "\n";
     for (int i = 0; i < 9; ++i) {
-        table += PadTo(kRowLabels[i], labelWidth) + PadTo(ResultText(result, i, precise), liquidWidth) +
+        table += PadTo(Query::ResultLabel(i), labelWidth) + PadTo(ResultText(result, i, precise), liquidWidth) +
                  ResultText(result, 9 + i, precise) + "\n";
     }
     return table + NoticeLines(result);
