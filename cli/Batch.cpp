@@ -1,4 +1,5 @@
 #include "Batch.h"
+#include "CompareOutput.h"
 
 #include <algorithm>
 #include <array>
@@ -254,11 +255,18 @@ void BatchRun::ReadHeader() {
         AppendSafeCsvField(row, header.fields[c]);
         row += ',';
     }
-    for (const auto& name : ResultColumns()) {
-        row += name;
-        row += ',';
+    std::vector<std::string> names = ResultColumns();
+    names.push_back("error");
+    names.push_back("notices");
+    if (options_.compare) {
+        for (const auto& name : CompareColumns(ResultColumns())) names.push_back(name);
+    } else if (options_.formulation == Query::Formulation::If97) {
+        for (auto& name : names) name = "if97_" + name;
     }
-    row += "error,notices\n";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        row += names[k];
+        row += k + 1 < names.size() ? ',' : '\n';
+    }
     if (!echoed.empty()) {
         // One line however wide the header: at most a few names are quoted.
         constexpr std::size_t kNamed = 5;
@@ -313,7 +321,10 @@ void BatchRun::ErrorRow(const CsvProblem& problem, Chunk& chunk) const {
         case CsvProblem::Kind::TooFewFields: reason = "字段比表头少"; break;
     }
     chunk.out.append(columns_ + Query::kResultCount, ',');
-    chunk.out += "第 " + std::to_string(problem.line) + " 行的 CSV 格式有误（" + reason + "），未能读取。,\n";
+    chunk.out += "第 " + std::to_string(problem.line) + " 行的 CSV 格式有误（" + reason + "），未能读取。,";
+    // With the comparison the row has IF97's columns and the differences too, all empty.
+    if (options_.compare) chunk.out.append(CompareColumns(ResultColumns()).size(), ',');
+    chunk.out += '\n';
 }
 
 void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::EntryTexts& entries) const {
@@ -328,30 +339,22 @@ void BatchRun::ComputeRecord(const CsvRecord& record, Chunk& chunk, Query::Entry
     for (auto& entry : entries) entry.clear();
     for (std::size_t c = 0; c < columns_; ++c)
         if (entryOf_[c] >= 0) entries[entryOf_[c]] = record.fields[c];
-    const auto result = Query::Calculate(entries);
-
     std::string& out = chunk.out;
     for (std::size_t c = 0; c < columns_; ++c) {
-        AppendSafeCsvField(out, record.fields[c]);
+        out += SafeCsvField(record.fields[c]);
         out += ',';
     }
-    if (result.ok) {
-        for (int i = 0; i < Query::kResultCount; ++i) {
-            if (options_.precise) {
-                out += ResultText(result, i, true);
-            } else {
-                out += result.texts[i];
-            }
-            out += ',';
-        }
+    if (options_.compare) {
+        const Query::Comparison comparison = Query::Compare(entries);
+        if (!comparison.ifc67.ok || !comparison.if97.ok) ++chunk.faulted;
+        out += ResultCells(comparison.ifc67, options_.precise);
         out += ',';
+        out += CompareCells(comparison, options_.precise);
     } else {
-        ++chunk.faulted;
-        out.append(Query::kResultCount, ',');
-        AppendSafeCsvField(out, EscapeControls(result.message));
-        out += ',';
+        const auto result = Query::Calculate(entries, options_.formulation);
+        if (!result.ok) ++chunk.faulted;
+        out += ResultCells(result, options_.precise);
     }
-    if (!result.notices.empty()) AppendCsvField(out, EscapeControls(NoticeCell(result)));
     out += '\n';
 }
 

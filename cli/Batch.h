@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Csv.h"
+#include "Request.h"
 
 namespace Cli {
 
@@ -41,6 +42,11 @@ struct BatchProgress {
 
 struct BatchOptions {
     bool precise = false;
+    // The formulation of the result columns; IAPWS-IF97's are named if97_..., if97_error and
+    // if97_notices. With `compare`, IFC-67's columns come first, then IF97's and the
+    // differences (CompareColumns).
+    Query::Formulation formulation = Query::Formulation::Ifc67;
+    bool compare = false;
     int jobs = 1;                       // threads computing rows; output order never changes
     std::string source = "<stdin>";    // the input's name in diagnostics
     // Called on the calling thread after each block of rows is written.

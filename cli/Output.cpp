@@ -1,4 +1,6 @@
 #include "Output.h"
+
+#include "Csv.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -9,11 +11,7 @@ namespace Cli {
 
 namespace {
 
-// Captions of the result rows and the two column headings, as in the query window.
-constexpr std::array<std::string_view, 9> kRowLabels = {
-    "压力(MPa)", "温度(度)", "比焓(kJ/kg)", "比熵(kJ/kg K)", "干度（温差）",
-    "比容(m^3/kg)", "饱和压力(MPa)", "饱和温度（度）", "火用 e (kJ/kg)",
-};
+// The two column headings, as in the query window (the rows are Query::ResultLabel).
 constexpr std::string_view kLiquidHeading = "过冷水 饱和水";
 constexpr std::string_view kVapourHeading = "过热蒸汽饱和蒸汽";
 
@@ -62,7 +60,7 @@ std::string ResultText(const Query::RequestResult& result, int index, bool preci
 
 std::string Table(const Query::RequestResult& result, bool precise) {
     int labelWidth = 0;
-    for (auto label : kRowLabels) labelWidth = std::max(labelWidth, DisplayWidth(label));
+    for (int i = 0; i < 9; ++i) labelWidth = std::max(labelWidth, DisplayWidth(Query::ResultLabel(i)));
     int liquidWidth = DisplayWidth(kLiquidHeading);
     for (int i = 0; i < 9; ++i)
         liquidWidth = std::max(liquidWidth, DisplayWidth(ResultText(result, i, precise)));
@@ -72,7 +70,7 @@ std::string Table(const Query::RequestResult& result, bool precise) {
     std::string table = PadTo("", labelWidth) + PadTo(kLiquidHeading, liquidWidth) +
                         std::string(kVapourHeading) + "\n";
     for (int i = 0; i < 9; ++i) {
-        table += PadTo(kRowLabels[i], labelWidth) + PadTo(ResultText(result, i, precise), liquidWidth) +
+        table += PadTo(Query::ResultLabel(i), labelWidth) + PadTo(ResultText(result, i, precise), liquidWidth) +
                  ResultText(result, 9 + i, precise) + "\n";
     }
     return table + NoticeLines(result);
@@ -93,6 +91,23 @@ std::string NoticeCell(const Query::RequestResult& result) {
     return cell;
 }
 
+std::string ResultCells(const Query::RequestResult& result, bool precise) {
+    std::string out;
+    if (result.ok) {
+        for (int i = 0; i < Query::kResultCount; ++i) {
+            out += ResultText(result, i, precise);
+            out += ',';
+        }
+        out += ',';
+    } else {
+        out.append(Query::kResultCount, ',');
+        out += SafeCsvField(EscapeControls(result.message));
+        out += ',';
+    }
+    if (!result.notices.empty()) out += CsvField(EscapeControls(NoticeCell(result)));
+    return out;
+}
+
 namespace {
 
 void AddNotices(nlohmann::ordered_json& json, const Query::RequestResult& result) {
@@ -105,20 +120,22 @@ void AddNotices(nlohmann::ordered_json& json, const Query::RequestResult& result
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise) {
+nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise, const char* formulation) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    if (formulation) json["formulation"] = formulation;
     if (!result.ok) {
-        nlohmann::ordered_json fault{{"error", result.message}};
-        AddNotices(fault, result);
-        return fault;
+        json["error"] = result.message;
+    } else {
+        nlohmann::ordered_json liquid = nlohmann::ordered_json::object();
+        nlohmann::ordered_json vapour = nlohmann::ordered_json::object();
+        for (int i = 0; i < 9; ++i) {
+            const std::string name(kQuantityNames[i]);
+            liquid[name] = ResultNumber(result, i, precise);
+            vapour[name] = ResultNumber(result, 9 + i, precise);
+        }
+        json["liquid"] = std::move(liquid);
+        json["vapour"] = std::move(vapour);
     }
-    nlohmann::ordered_json liquid = nlohmann::ordered_json::object();
-    nlohmann::ordered_json vapour = nlohmann::ordered_json::object();
-    for (int i = 0; i < 9; ++i) {
-        const std::string name(kQuantityNames[i]);
-        liquid[name] = ResultNumber(result, i, precise);
-        vapour[name] = ResultNumber(result, 9 + i, precise);
-    }
-    nlohmann::ordered_json json{{"liquid", std::move(liquid)}, {"vapour", std::move(vapour)}};
     AddNotices(json, result);
     return json;
 }

@@ -37,10 +37,17 @@ std::string NoticeLines(const Query::RequestResult& result);
 // the `notices` column of a batch.
 std::string NoticeCell(const Query::RequestResult& result);
 
+// The batch cells of a result: the eighteen results (display texts, or with `precise` the
+// shortest texts of the unrounded values), then error and notices, comma-separated, with no
+// comma after the last. The error and notices cells are escaped and quoted as CSV needs.
+std::string ResultCells(const Query::RequestResult& result, bool precise);
+
 // {"liquid": {...}, "vapour": {...}} with the nine quantities as numbers, or
 // {"error": message} for a fault; either with "notices": [{"code": id, "text": ...}] when the
 // result has notices.
-nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise);
+// With `formulation` ("ifc67", "if97") the object starts with "formulation": that name.
+nlohmann::ordered_json ToJson(const Query::RequestResult& result, bool precise,
+                              const char* formulation = nullptr);
 
 // Terminal columns a UTF-8 text takes: two for CJK and full-width characters, else one.
 int DisplayWidth(std::string_view text);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Batch.h"
+#include "CompareOutput.h"
 #include "ChartCommand.h"
 #include "Output.h"
 #include "Request.h"
@@ -65,6 +66,16 @@ constexpr const char* kFooter =
     "standard error is a terminal (and the rows go elsewhere), a long batch shows rows\n"
     "done, rows/s and the time left there.\n"
     "\n"
+    "Formulations: IFC-67 is the calculator's own and the default. --formulation if97 computes\n"
+    "the same boxes, cases and display rules from IAPWS-IF97 (the table then starts with\n"
+    "\"按 IAPWS-IF97 计算\", --json says \"formulation\": \"if97\", batch columns are named\n"
+    "if97_...). --compare shows both and their difference IF97 - IFC-67, absolute and\n"
+    "relative to the IFC-67 value: two tables (--json: {\"ifc67\": ..., \"if97\": ...,\n"
+    "\"difference\": {\"liquid\": {\"enthalpy\": {\"absolute\": ..., \"relative\": ...}}}});\n"
+    "a batch adds if97_..., if97_error, if97_notices, difference_... and\n"
+    "difference_..._relative columns after IFC-67's. Where one formulation faults the other\n"
+    "still answers and its difference is empty (null).\n"
+    "\n"
     "Exit status: 0 every request gave results; 1 some request faulted or some CSV row\n"
     "could not be read (every other row is still written); 2 usage error, input that\n"
     "cannot be read or output that cannot be written (the system's reason is given).\n"
@@ -75,7 +86,8 @@ constexpr const char* kFooter =
     "  torvanel-cli -H 3051.2 -s 7.1229         state from enthalpy and entropy\n"
     "  torvanel-cli -p 1 -t 300 --ambient-pressure 0.1 --ambient-temperature 20\n"
     "  torvanel-cli --batch states.csv > results.csv\n"
-    "  torvanel-cli --batch states.csv --jobs 1 > results.csv   on one thread\n"
+    "  torvanel-cli --batch states.csv --jobs 1 > results.csv   on one thread\n"    "  torvanel-cli -p 10 -t 500 --compare      IFC-67 beside IAPWS-IF97\n"
+    "  torvanel-cli --batch states.csv --compare > both.csv\n"
     "  printf 'pressure,temperature\\n1,300\\n' | torvanel-cli --batch -\n"
     "  torvanel-cli chart hs --out mollier.svg -p 1 -t 300\n"
     "                                           the h-s chart with the state marked (also ts,\n"
@@ -158,7 +170,7 @@ private:
     Clock::time_point start_, last_{};
 };
 
-int Batch(const std::string& path, bool precise, int jobs) {
+int Batch(const std::string& path, bool precise, int jobs, Query::Formulation formulation, bool compare) {
     const bool fromStdin = path == "-";
     const std::string name = fromStdin ? "standard input" : "'" + Cli::EscapeControls(path) + "'";
     const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -173,6 +185,8 @@ int Batch(const std::string& path, bool precise, int jobs) {
     Cli::BatchOptions options;
     options.precise = precise;
     options.jobs = jobs;
+    options.formulation = formulation;
+    options.compare = compare;
     options.source = fromStdin ? "<stdin>" : Cli::EscapeControls(path);
     options.progress = [&](const Cli::BatchProgress& p) { progress.Update(p); };
     int status = kExitOk;
@@ -243,6 +257,13 @@ int main(int argc, char** argv) {
     int jobs = CoresAvailable();
     auto* jsonOption = app.add_flag("--json", json, "print {\"liquid\": {...}, \"vapour\": {...}} or {\"error\": ...}");
     app.add_flag("--precise", precise, "unrounded values (shortest text that reads back exactly)");
+    std::string formulationName = "ifc67";
+    bool compare = false;
+    app.add_option("--formulation", formulationName,
+                   "ifc67 (the calculator's own, default) or if97 (IAPWS-IF97, same boxes and cases)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"ifc67", "if97"}));
+    app.add_flag("--compare", compare, "both formulations and their difference (IF97 - IFC-67)");
     auto* batchOption = app.add_option("--batch", batch, "CSV file of requests, or - for standard input")
                             ->type_name("FILE");
     auto* jobsOption = app.add_option("-j,--jobs", jobs, "threads computing batch rows (default: all cores this process may use, here " +
@@ -262,6 +283,8 @@ int main(int argc, char** argv) {
                   << "\nRun 'torvanel-cli --help' for the options.\n";
         return kExitUsage;
     }
+    const Query::Formulation formulation =
+        formulationName == "if97" ? Query::Formulation::If97 : Query::Formulation::Ifc67;
     // Checked here rather than with CLI11's excludes, which would clutter every help line.
     if (batchOption->count() > 0) {
         for (auto* option : quantityOptions) {
@@ -276,24 +299,41 @@ int main(int argc, char** argv) {
             std::cerr << "torvanel-cli: --batch needs a file name, or - for standard input\n";
             return kExitUsage;
         }
-        return Batch(batch, precise, jobs);
+        return Batch(batch, precise, jobs, formulation, compare);
     }
     if (jobsOption->count() > 0) {
         std::cerr << "torvanel-cli: --jobs is for --batch\nRun 'torvanel-cli --help' for the options.\n";
         return kExitUsage;
     }
 
-    const auto result = Query::Calculate(entries);
+    if (compare) {
+        const Query::Comparison comparison = Query::Compare(entries);
+        const int status = comparison.ifc67.ok && comparison.if97.ok ? kExitOk : kExitFault;
+        if (json)
+            return Print(Cli::CompareJson(comparison, precise).dump(2, ' ', false,
+                                                                    nlohmann::json::error_handler_t::replace) +
+                             "\n",
+                         status);
+        return Print(Cli::CompareTable(comparison, precise), status);
+    }
+
+    const auto result = Query::Calculate(entries, formulation);
     const int status = result.ok ? kExitOk : kExitFault;
     if (json) {
         // A box text quoted in a message may hold bytes that are not UTF-8.
-        return Print(Cli::ToJson(result, precise).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+        // IFC-67's JSON keeps the form it always had; IF97's names its formulation first.
+        return Print(Cli::ToJson(result, precise, formulation == Query::Formulation::If97 ? "if97" : nullptr)
+                             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                         "\n",
                      status);
     }
     if (!result.ok) {
-        std::cerr << "错误：" << Cli::EscapeControls(result.message) << "\n"
+        std::cerr << (formulation == Query::Formulation::If97 ? "IAPWS-IF97 " : "") << "错误："
+                  << Cli::EscapeControls(result.message) << "\n"
                   << Cli::NoticeLines(result);
         return status;
     }
-    return Print(Cli::Table(result, precise), status);
+    // IFC-67's table is the window's; an IF97 one says whose numbers it shows.
+    const std::string title = formulation == Query::Formulation::If97 ? "按 IAPWS-IF97 计算\n" : "";
+    return Print(title + Cli::Table(result, precise), status);
 }

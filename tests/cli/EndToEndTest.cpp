@@ -563,5 +563,54 @@ TEST_F(CliProcess, TextsTheLeadingNumberRuleReadsAsZeroAreNoticed) {
     EXPECT_NE(rows[2].find(",partly_read: "), std::string::npos) << rows[2];
 }
 
+// IF97's numbers are always named: a title or JSON field for IF97 alone, both side by side
+// with their difference under --compare, prefixed columns in a batch.
+TEST_F(CliProcess, FormulationsAndTheirComparison) {
+    const auto if97 = Cli("-p 1 -t 300 --formulation if97");
+    EXPECT_EQ(if97.status, 0) << if97.err;
+    EXPECT_EQ(if97.out.rfind("按 IAPWS-IF97 计算\n", 0), 0u) << if97.out;
+    EXPECT_NE(if97.out.find("3051.703"), std::string::npos) << if97.out;  // IF97's h at 1 MPa, 300 °C
+
+    const auto json = nlohmann::json::parse(Cli("-p 1 -t 300 --formulation if97 --json").out);
+    EXPECT_EQ(json["formulation"], "if97");
+    EXPECT_EQ(json["vapour"]["enthalpy"].get<double>(), 3051.703);
+    EXPECT_FALSE(nlohmann::json::parse(Cli("-p 1 -t 300 --json").out).contains("formulation"));
+
+    const auto compared = nlohmann::json::parse(Cli("-p 1 -t 300 --compare --json").out);
+    EXPECT_EQ(compared["ifc67"]["vapour"]["enthalpy"].get<double>(), 3052.143);
+    EXPECT_EQ(compared["if97"]["vapour"]["enthalpy"].get<double>(), 3051.703);
+    EXPECT_EQ(compared["difference"]["vapour"]["enthalpy"]["absolute"].get<double>(), -0.44);
+    EXPECT_EQ(compared["difference"]["vapour"]["enthalpy"]["relative"].get<double>(), -0.000144);
+    const auto table = Cli("-p 1 -t 300 --compare");
+    EXPECT_EQ(table.status, 0) << table.err;
+    for (const char* part : {"IFC-67", "IAPWS-IF97", "差值", "相对差(%)", "3052.143", "3051.703", "-0.44", "-0.0144"})
+        EXPECT_NE(table.out.find(part), std::string::npos) << part << "\n" << table.out;
+
+    // One side faults, the other answers: exit 1, the fault named by formulation.
+    const auto hot = Cli("-p 25 --compare --json");
+    EXPECT_EQ(hot.status, 1);
+    const auto faulted = nlohmann::json::parse(hot.out);
+    EXPECT_TRUE(faulted["ifc67"].contains("error"));
+    EXPECT_TRUE(faulted["difference"]["liquid"]["enthalpy"]["absolute"].is_null());
+
+    const auto batch = Cli("--batch - --compare", "pressure,temperature\n1,300\n25,\n");
+    EXPECT_EQ(batch.status, 1);
+    std::istringstream lines(batch.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << batch.out;
+    for (const char* column : {",error,notices,if97_liquid_pressure,", ",if97_error,if97_notices,difference_liquid_pressure,",
+                               ",difference_vapour_exergy_relative"})
+        EXPECT_NE(rows[0].find(column), std::string::npos) << column;
+    EXPECT_NE(rows[1].find(",3052.143,"), std::string::npos);
+    EXPECT_NE(rows[1].find(",3051.703,"), std::string::npos);
+    EXPECT_NE(rows[1].find(",-0.44,"), std::string::npos);
+    const auto commas = [](const std::string& row) { return std::count(row.begin(), row.end(), ','); };
+    EXPECT_EQ(commas(rows[1]), commas(rows[0]));
+    const auto alone = Cli("--batch - --formulation if97", "pressure,temperature\n1,300\n");
+    EXPECT_EQ(alone.out.rfind("pressure,temperature,if97_liquid_pressure,", 0), 0u) << alone.out;
+    EXPECT_NE(alone.out.find(",if97_error,if97_notices\n"), std::string::npos) << alone.out;
+}
+
 }  // namespace
 

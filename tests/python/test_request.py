@@ -71,6 +71,22 @@ def test_request_matches_command_line(cli, boxes, expected):
     assert result.texts["liquid_volume"] == result.liquid.texts["volume"]
 
 
+@pytest.mark.parametrize("boxes", [b for b, _ in CASES], ids=[f"{e}:{b}" for b, e in CASES])
+def test_if97_request_matches_command_line(cli, boxes):
+    args = [*cli_args(boxes), "--formulation=if97"]
+    try:
+        result = torvanel.calculate(**boxes, formulation="if97")
+    except torvanel.CalculationError as fault:
+        assert cli.json(*args) == {"formulation": "if97", "error": fault.message, **notices_json(fault.notices)}
+        return
+    precise = cli.json(*args, "--precise")
+    assert precise.pop("formulation") == "if97"
+    assert precise.get("notices") == notices_json(result.notices).get("notices")
+    for side_name in ("liquid", "vapour"):
+        for q in torvanel.QUANTITIES:
+            assert getattr(getattr(result, side_name), q) == precise[side_name][q], (side_name, q)
+
+
 @pytest.mark.parametrize("number,text", [
     (1, "1"), (1.0, "1"), (0.1, "0.1"), (-2.5, "-2.5"), (1e-7, "1e-07"), (300.15, "300.15"),
 ])
