@@ -252,8 +252,10 @@ Solved SolvePX(double p, double target) {
         const Saturation sat = SaturationAt(p, Ts);
         const double liquid = kind == Kind::H ? sat.liquid.h : sat.liquid.s;
         const double vapour = kind == Kind::H ? sat.vapour.h : sat.vapour.s;
-        if (target <= liquid) return Solve3(p, target, kind, kT13, Ts, v13, liquid);
-        if (target >= vapour) return Solve3(p, target, kind, Ts, T23, vapour, v23);
+        // The saturated ends themselves go through the wet state's x = 0 and 1: at T = Ts the
+        // region 3 density iteration cannot tell the liquid root from the vapour one.
+        if (target < liquid) return Solve3(p, target, kind, kT13, Ts, v13, liquid);
+        if (target > vapour) return Solve3(p, target, kind, Ts, T23, vapour, v23);
         return {Region::Four, Ts, 0, (target - liquid) / (vapour - liquid)};
     }
     return Solve3(p, target, kind, kT13, T23, v13, v23);

@@ -106,6 +106,18 @@ TEST(If97RoundTrip, WetStatesFromPxTxPhPsHs) {
     }
 }
 
+// Exactly on the saturated ends in region 3 (16.53 to 22.064 MPa), p-h and p-s give the
+// saturated liquid or vapour of that side, not the other root of the density iteration.
+TEST(If97RoundTrip, SaturatedEndsInRegionThree) {
+    for (double p : {17.0, 20.0, 22.0}) {
+        const Saturation sat = SaturationAtP(p);
+        for (const Properties* end : {&sat.liquid, &sat.vapour}) {
+            EXPECT_LT(Rel(FromPS(p, end->s).h, end->h), 1e-9) << p;
+            EXPECT_LT(Rel(FromPH(p, end->h).s, end->s), 1e-9) << p;
+        }
+    }
+}
+
 TEST(If97Saturation, RegionThreeSideIsInPhaseEquilibrium) {
     // Above 623.15 K both saturated states come from the Helmholtz function at the pressure of the
     // saturation-pressure equation; their Gibbs energies agree within the formulations' consistency.
