@@ -202,7 +202,12 @@ double SolveRho3(double p, double T, double rho, double lo, double hi) {
         }
         double next = rho - f / df;
         if (!(df > 0) || !(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::abs(next - rho) <= 1e-14 * rho) return next;
+        if (std::abs(next - rho) <= 1e-14 * rho) {
+            // A bracket closed on one of its ends without meeting p: the equation has no
+            // root there (a liquid denser than region 3's densities, say).
+            if (std::abs(f) > 1e-9 * p) break;
+            return next;
+        }
         rho = next;
     }
     ThrowNoConvergence("region 3 density", "p = " + Num(p) + " MPa, T = " + Num(T) + " K");

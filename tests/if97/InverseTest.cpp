@@ -165,6 +165,13 @@ TEST(If97Region3, DensityReproducesPressure) {
         }
 }
 
+// Where the region 3 equation has no root (a cold liquid denser than any region 3 state), the
+// iteration says so instead of handing back the end of its bracket.
+TEST(If97Region3, NoDensityWhereTheEquationHasNoRoot) {
+    for (auto [p, T] : {std::pair{25.0, 300.0}, std::pair{200.0, 650.0}})
+        EXPECT_THROW(Region3Density(p, T), Error) << p << " MPa " << T << " K";
+}
+
 TEST(If97Errors, NameTheValueAndTheRange) {
     struct Case {
         std::function<void()> call;
