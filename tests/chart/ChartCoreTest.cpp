@@ -11,11 +11,15 @@
 #include <string>
 
 #include "ChartCore.h"
+#include "ChartTestSupport.h"
 #include "Module7.h"
 
 namespace {
 
 using namespace Chart;
+using ChartTest::ForEachPointInView;
+using ChartTest::InView;
+using ChartTest::Name;
 using Module7::Fault;
 
 const Diagram kDiagrams[] = {Diagram::HS, Diagram::TS, Diagram::PH};
@@ -29,13 +33,6 @@ std::vector<std::pair<Diagram, View>> Views() {
     views.push_back({Diagram::PH, {2600, 3000, -0.2, 0.3}});
     return views;
 }
-
-std::string Name(Diagram d, const View& v) {
-    return std::string(DiagramId(d)) + " [" + std::to_string(v.u0) + ", " + std::to_string(v.u1) + "] x [" +
-           std::to_string(v.v0) + ", " + std::to_string(v.v1) + "]";
-}
-
-bool InView(const View& v, const PlanePoint& p) { return p.u >= v.u0 && p.u <= v.u1 && p.v >= v.v0 && p.v <= v.v1; }
 
 double PressureOf(Diagram d, const PlanePoint& point, const State& state) {
     return d == Diagram::PH ? 10.0 * std::pow(10.0, point.v) : state.p;
@@ -118,43 +115,36 @@ TEST(ChartIsolines, IsobarPointsComputeBack) {
         if (d == Diagram::PH) continue;
         const Geometry g = ComputeGeometry(d, view);
         int checked = 0, hsChecked = 0;
-        for (const Isoline& line : g.lines) {
-            if (line.kind != LineKind::Isobar) continue;
-            for (const Piece& piece : line.pieces) {
-                for (std::size_t i = 0; i < piece.points.size(); i += 3) {
-                    const PlanePoint& point = piece.points[i];
-                    const State& state = piece.states[i];
-                    if (!InView(view, point)) continue;
-                    EXPECT_EQ(state.p, line.value);
-                    if (line.value > kSolversReach || OnSaturation(state)) continue;
-                    double x, t, v, h;
-                    try {
-                        Module7::StateFromPS(line.value, point.u, x, t, v, h);
-                    } catch (const Fault& f) {
-                        ADD_FAILURE() << Name(d, view) << " isobar " << line.value << " bar, s " << point.u << ": "
-                                      << f.what();
-                        continue;
-                    }
-                    if (d == Diagram::HS)
-                        EXPECT_NEAR(h, point.v, 0.002) << "isobar " << line.value << " bar at s " << point.u;
-                    else
-                        EXPECT_NEAR(t, point.v, 0.002) << "isobar " << line.value << " bar at s " << point.u;
-                    ++checked;
-                    if (d == Diagram::HS && !state.wet && state.x > 0) {
-                        // Where the h-s iteration reaches (it faults next to its fitted
-                        // vapour line), it gives back the pressure.
-                        double p;
-                        try {
-                            Module7::StateFromHS(point.v, point.u, x, p, t, v);
-                        } catch (const Fault&) {
-                            continue;
-                        }
-                        EXPECT_NEAR(p, line.value, 1e-4 * line.value) << "h " << point.v << " s " << point.u;
-                        ++hsChecked;
-                    }
-                }
+        ForEachPointInView(g, view, LineKind::Isobar, 3,
+                           [&](const Isoline& line, const PlanePoint& point, const State& state) {
+            EXPECT_EQ(state.p, line.value);
+            if (line.value > kSolversReach || OnSaturation(state)) return;
+            double x, t, v, h;
+            try {
+                Module7::StateFromPS(line.value, point.u, x, t, v, h);
+            } catch (const Fault& f) {
+                ADD_FAILURE() << Name(d, view) << " isobar " << line.value << " bar, s " << point.u << ": "
+                              << f.what();
+                return;
             }
-        }
+            if (d == Diagram::HS)
+                EXPECT_NEAR(h, point.v, 0.002) << "isobar " << line.value << " bar at s " << point.u;
+            else
+                EXPECT_NEAR(t, point.v, 0.002) << "isobar " << line.value << " bar at s " << point.u;
+            ++checked;
+            if (d == Diagram::HS && !state.wet && state.x > 0) {
+                // Where the h-s iteration reaches (it faults next to its fitted
+                // vapour line), it gives back the pressure.
+                double p;
+                try {
+                    Module7::StateFromHS(point.v, point.u, x, p, t, v);
+                } catch (const Fault&) {
+                    return;
+                }
+                EXPECT_NEAR(p, line.value, 1e-4 * line.value) << "h " << point.v << " s " << point.u;
+                ++hsChecked;
+            }
+        });
         EXPECT_GT(checked, 100) << Name(d, view);
         if (d == Diagram::HS) {
             EXPECT_GT(hsChecked, 20) << Name(d, view);
@@ -169,45 +159,38 @@ TEST(ChartIsolines, IsothermPointsComputeBack) {
         if (d == Diagram::TS) continue;
         const Geometry g = ComputeGeometry(d, view);
         int checked = 0;
-        for (const Isoline& line : g.lines) {
-            if (line.kind != LineKind::Isotherm) continue;
-            for (const Piece& piece : line.pieces) {
-                for (std::size_t i = 0; i < piece.points.size(); i += 3) {
-                    const PlanePoint& point = piece.points[i];
-                    const State& state = piece.states[i];
-                    if (!InView(view, point)) continue;
-                    const double p = PressureOf(d, point, state);
-                    const double h = d == Diagram::PH ? point.u : point.v;
-                    double x, t, v, s;
-                    // The dome's points are checked against the library directly.
-                    if (OnSaturation(state) || (state.wet && (state.x == 0 || state.x == 1))) continue;
-                    if (p > kSolversReach) {
-                        if (d != Diagram::HS || state.x < 0) continue;
-                        double pBack;
-                        try {
-                            Module7::StateFromHS(h, point.u, x, pBack, t, v);
-                        } catch (const Fault&) {
-                            continue;
-                        }
-                        EXPECT_NEAR(t, line.value, 0.01) << Name(d, view) << " p " << p << " h " << h;
-                        EXPECT_NEAR(pBack, p, 1e-4 * p) << Name(d, view) << " h " << h;
-                        ++checked;
-                        continue;
-                    }
-                    try {
-                        Module7::StateFromPH(p, h, x, t, v, s);
-                    } catch (const Fault& f) {
-                        ADD_FAILURE() << Name(d, view) << " isotherm " << line.value << " °C, p " << p << ": " << f.what();
-                        continue;
-                    }
-                    EXPECT_NEAR(t, line.value, 0.01) << Name(d, view) << " p " << p << " h " << h;
-                    if (d == Diagram::HS) {
-                        EXPECT_NEAR(s, point.u, 2e-5) << "p " << p << " h " << h;
-                    }
-                    ++checked;
+        ForEachPointInView(g, view, LineKind::Isotherm, 3,
+                           [&](const Isoline& line, const PlanePoint& point, const State& state) {
+            const double p = PressureOf(d, point, state);
+            const double h = d == Diagram::PH ? point.u : point.v;
+            double x, t, v, s;
+            // The dome's points are checked against the library directly.
+            if (OnSaturation(state) || (state.wet && (state.x == 0 || state.x == 1))) return;
+            if (p > kSolversReach) {
+                if (d != Diagram::HS || state.x < 0) return;
+                double pBack;
+                try {
+                    Module7::StateFromHS(h, point.u, x, pBack, t, v);
+                } catch (const Fault&) {
+                    return;
                 }
+                EXPECT_NEAR(t, line.value, 0.01) << Name(d, view) << " p " << p << " h " << h;
+                EXPECT_NEAR(pBack, p, 1e-4 * p) << Name(d, view) << " h " << h;
+                ++checked;
+                return;
             }
-        }
+            try {
+                Module7::StateFromPH(p, h, x, t, v, s);
+            } catch (const Fault& f) {
+                ADD_FAILURE() << Name(d, view) << " isotherm " << line.value << " °C, p " << p << ": " << f.what();
+                return;
+            }
+            EXPECT_NEAR(t, line.value, 0.01) << Name(d, view) << " p " << p << " h " << h;
+            if (d == Diagram::HS) {
+                EXPECT_NEAR(s, point.u, 2e-5) << "p " << p << " h " << h;
+            }
+            ++checked;
+        });
         EXPECT_GT(checked, 50) << Name(d, view);
     }
 }
@@ -219,30 +202,23 @@ TEST(ChartIsolines, DrynessPointsComputeBack) {
     for (const auto& [d, view] : Views()) {
         const Geometry g = ComputeGeometry(d, view);
         int checked = 0;
-        for (const Isoline& line : g.lines) {
-            if (line.kind != LineKind::Dryness) continue;
-            for (const Piece& piece : line.pieces) {
-                for (std::size_t i = 0; i < piece.points.size(); i += 2) {
-                    const PlanePoint& point = piece.points[i];
-                    const State& state = piece.states[i];
-                    if (!InView(view, point)) continue;
-                    ASSERT_TRUE(state.wet);
-                    EXPECT_GE(state.t, kTripleT);
-                    EXPECT_LE(state.t, DomeEndT());
-                    const double p = PressureOf(d, point, state);
-                    double x, t, v, other;
-                    if (d == Diagram::PH)
-                        Module7::StateFromPH(p, point.u, x, t, v, other);
-                    else
-                        Module7::StateFromPS(p, point.u, x, t, v, other);
-                    // Next to the end of saturated water h' and s' change without bound with
-                    // t, so the solvers' 1e-7 in pressure shows in x there.
-                    const double tolerance = state.t < DomeEndT() - 1 ? 2e-5 : 1e-3;
-                    EXPECT_NEAR(x, line.value, tolerance) << Name(d, view) << " p " << p << " t " << state.t;
-                    ++checked;
-                }
-            }
-        }
+        ForEachPointInView(g, view, LineKind::Dryness, 2,
+                           [&](const Isoline& line, const PlanePoint& point, const State& state) {
+            ASSERT_TRUE(state.wet);
+            EXPECT_GE(state.t, kTripleT);
+            EXPECT_LE(state.t, DomeEndT());
+            const double p = PressureOf(d, point, state);
+            double x, t, v, other;
+            if (d == Diagram::PH)
+                Module7::StateFromPH(p, point.u, x, t, v, other);
+            else
+                Module7::StateFromPS(p, point.u, x, t, v, other);
+            // Next to the end of saturated water h' and s' change without bound with
+            // t, so the solvers' 1e-7 in pressure shows in x there.
+            const double tolerance = state.t < DomeEndT() - 1 ? 2e-5 : 1e-3;
+            EXPECT_NEAR(x, line.value, tolerance) << Name(d, view) << " p " << p << " t " << state.t;
+            ++checked;
+        });
         EXPECT_GT(checked, 30) << Name(d, view);
     }
 }

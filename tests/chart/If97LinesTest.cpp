@@ -8,12 +8,16 @@
 #include <string>
 
 #include "ChartCore.h"
+#include "ChartTestSupport.h"
 #include "If97.h"
 #include "If97Lines.h"
 
 namespace {
 
 using namespace Chart;
+using ChartTest::ForEachPointInView;
+using ChartTest::InView;
+using ChartTest::Name;
 
 // The default views and views zoomed onto the critical point, where IF97 is all there is.
 std::vector<std::pair<Diagram, View>> Views() {
@@ -26,13 +30,6 @@ std::vector<std::pair<Diagram, View>> Views() {
         {Diagram::PH, {1500, 2700, std::log10(12.0), std::log10(40.0)}},
     };
 }
-
-std::string Name(Diagram d, const View& v) {
-    return std::string(DiagramId(d)) + " [" + std::to_string(v.u0) + ", " + std::to_string(v.u1) + "] x [" +
-           std::to_string(v.v0) + ", " + std::to_string(v.v1) + "]";
-}
-
-bool InView(const View& v, const PlanePoint& p) { return p.u >= v.u0 && p.u <= v.u1 && p.v >= v.v0 && p.v <= v.v1; }
 
 // The ends of a line's wet part are points of the dome, checked against the saturation
 // line itself.
@@ -140,27 +137,20 @@ TEST(If97Lines, IsobarPointsComputeBack) {
         if (d == Diagram::PH) continue;
         const Geometry g = ComputeIf97Geometry(ComputeGeometry(d, view));
         int checked = 0;
-        for (const Isoline& line : g.lines) {
-            if (line.kind != LineKind::Isobar) continue;
-            for (const Piece& piece : line.pieces) {
-                for (std::size_t i = 0; i < piece.points.size(); i += 3) {
-                    const PlanePoint& point = piece.points[i];
-                    const State& state = piece.states[i];
-                    if (!InView(view, point)) continue;
-                    EXPECT_EQ(state.p, line.value);
-                    if (SaturatedEnd(state)) continue;
-                    const If97::Properties back = If97::FromPS(line.value / 10.0, point.u);
-                    if (d == Diagram::HS)
-                        EXPECT_NEAR(back.h, point.v, 1e-6 * std::fabs(point.v) + 1e-6) << line.value << " bar s " << point.u;
-                    else
-                        EXPECT_NEAR(back.T - 273.15, point.v, 1e-6) << line.value << " bar s " << point.u;
-                    if (state.wet) {
-                        EXPECT_NEAR(back.x, state.x, 1e-7) << line.value << " bar s " << point.u;
-                    }
-                    ++checked;
-                }
+        ForEachPointInView(g, view, LineKind::Isobar, 3,
+                           [&](const Isoline& line, const PlanePoint& point, const State& state) {
+            EXPECT_EQ(state.p, line.value);
+            if (SaturatedEnd(state)) return;
+            const If97::Properties back = If97::FromPS(line.value / 10.0, point.u);
+            if (d == Diagram::HS)
+                EXPECT_NEAR(back.h, point.v, 1e-6 * std::fabs(point.v) + 1e-6) << line.value << " bar s " << point.u;
+            else
+                EXPECT_NEAR(back.T - 273.15, point.v, 1e-6) << line.value << " bar s " << point.u;
+            if (state.wet) {
+                EXPECT_NEAR(back.x, state.x, 1e-7) << line.value << " bar s " << point.u;
             }
-        }
+            ++checked;
+        });
         EXPECT_GT(checked, 40) << Name(d, view);
     }
 }
@@ -173,27 +163,21 @@ TEST(If97Lines, IsothermPointsComputeBack) {
         if (d == Diagram::TS) continue;
         const Geometry g = ComputeIf97Geometry(ComputeGeometry(d, view));
         int checked = 0;
-        for (const Isoline& line : g.lines) {
-            if (line.kind != LineKind::Isotherm) continue;
-            for (const Piece& piece : line.pieces) {
-                for (std::size_t i = 0; i < piece.points.size(); i += 3) {
-                    const PlanePoint& point = piece.points[i];
-                    const State& state = piece.states[i];
-                    if (!InView(view, point) || SaturatedEnd(state)) continue;
-                    const double p = d == Diagram::PH ? 10.0 * std::pow(10.0, point.v) : state.p;
-                    EXPECT_NEAR(p, state.p, 1e-12 * state.p);
-                    const double h = d == Diagram::PH ? point.u : point.v;
-                    const If97::Properties back = If97::FromPH(p / 10.0, h);
-                    // At 350 °C regions 1 and 3 meet, and agree only to the release's consistency.
-                    const double tolerance = line.value == 350 ? 1e-3 : 1e-5;
-                    EXPECT_NEAR(back.T - 273.15, line.value, tolerance) << Name(d, view) << " p " << p << " h " << h;
-                    if (d == Diagram::HS) {
-                        EXPECT_NEAR(back.s, point.u, 1e-8) << "p " << p << " h " << h;
-                    }
-                    ++checked;
-                }
+        ForEachPointInView(g, view, LineKind::Isotherm, 3,
+                           [&](const Isoline& line, const PlanePoint& point, const State& state) {
+            if (SaturatedEnd(state)) return;
+            const double p = d == Diagram::PH ? 10.0 * std::pow(10.0, point.v) : state.p;
+            EXPECT_NEAR(p, state.p, 1e-12 * state.p);
+            const double h = d == Diagram::PH ? point.u : point.v;
+            const If97::Properties back = If97::FromPH(p / 10.0, h);
+            // At 350 °C regions 1 and 3 meet, and agree only to the release's consistency.
+            const double tolerance = line.value == 350 ? 1e-3 : 1e-5;
+            EXPECT_NEAR(back.T - 273.15, line.value, tolerance) << Name(d, view) << " p " << p << " h " << h;
+            if (d == Diagram::HS) {
+                EXPECT_NEAR(back.s, point.u, 1e-8) << "p " << p << " h " << h;
             }
-        }
+            ++checked;
+        });
         EXPECT_GT(checked, 40) << Name(d, view);
     }
 }
