@@ -84,11 +84,13 @@ void LabelLayout(benchmark::State& state) {
 BENCHMARK(LabelLayout)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Painting one 1200 x 850 view whose lines and labels are laid out (as a repaint of the
-// window), and the same with the label layout included (as after a resize).
-void PaintView(benchmark::State& state) {
+// window), without and with the IF97 lines; the same with the label layout included (as
+// after a resize) below.
+void PaintView(benchmark::State& state, bool if97) {
     const Chart::Diagram diagram = kDiagrams[state.range(0)];
     state.SetLabel(Chart::DiagramId(diagram));
     Chart::Scene scene = MarkedScene(diagram);
+    scene.SetIf97(if97);
     QImage image(1200, 850, QImage::Format_ARGB32_Premultiplied);
     const QRectF target(0, 0, 1200, 850);
     scene.Labels(target);
@@ -97,23 +99,8 @@ void PaintView(benchmark::State& state) {
         scene.Paint(painter, target);
     }
 }
-BENCHMARK(PaintView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-
-// The same with the IF97 lines shown.
-void PaintViewWithIf97(benchmark::State& state) {
-    const Chart::Diagram diagram = kDiagrams[state.range(0)];
-    state.SetLabel(Chart::DiagramId(diagram));
-    Chart::Scene scene = MarkedScene(diagram);
-    scene.SetIf97(true);
-    QImage image(1200, 850, QImage::Format_ARGB32_Premultiplied);
-    const QRectF target(0, 0, 1200, 850);
-    scene.Labels(target);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        scene.Paint(painter, target);
-    }
-}
-BENCHMARK(PaintViewWithIf97)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintView, ifc67, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintView, with_if97, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void PaintViewWithLabelLayout(benchmark::State& state) {
     const Chart::Diagram diagram = kDiagrams[state.range(0)];
