@@ -323,7 +323,7 @@ void BatchRun::ErrorRow(const CsvProblem& problem, Chunk& chunk) const {
     chunk.out.append(columns_ + Query::kResultCount, ',');
     chunk.out += "第 " + std::to_string(problem.line) + " 行的 CSV 格式有误（" + reason + "），未能读取。,";
     // With the comparison the row has IF97's columns and the differences too, all empty.
-    if (options_.compare) chunk.out.append(CompareColumns(ResultColumns()).size(), ',');
+    if (options_.compare) chunk.out.append(kCompareColumnCount, ',');
     chunk.out += '\n';
 }
 

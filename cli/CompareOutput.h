@@ -25,6 +25,7 @@ nlohmann::ordered_json CompareJson(const Query::Comparison& comparison, bool pre
 // difference_<result>... (IF97 - IFC-67 in the result's unit), difference_<result>_relative...
 // (1, of the IFC-67 value).
 std::vector<std::string> CompareColumns(const std::vector<std::string>& resultColumns);
+inline constexpr std::size_t kCompareColumnCount = 3 * Query::kResultCount + 2;
 
 // The cells of those columns for one row, each followed by a comma except the last.
 std::string CompareCells(const Query::Comparison& comparison, bool precise);

@@ -593,12 +593,12 @@ TEST_F(CliProcess, FormulationsAndTheirComparison) {
     EXPECT_TRUE(faulted["ifc67"].contains("error"));
     EXPECT_TRUE(faulted["difference"]["liquid"]["enthalpy"]["absolute"].is_null());
 
-    const auto batch = Cli("--batch - --compare", "pressure,temperature\n1,300\n25,\n");
+    const auto batch = Cli("--batch - --compare", "pressure,temperature\n1,300\n25,\n1,\"3\"00\n");
     EXPECT_EQ(batch.status, 1);
     std::istringstream lines(batch.out);
     std::vector<std::string> rows;
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 3u) << batch.out;
+    ASSERT_EQ(rows.size(), 4u) << batch.out;
     for (const char* column : {",error,notices,if97_liquid_pressure,", ",if97_error,if97_notices,difference_liquid_pressure,",
                                ",difference_vapour_exergy_relative"})
         EXPECT_NE(rows[0].find(column), std::string::npos) << column;
@@ -607,6 +607,7 @@ TEST_F(CliProcess, FormulationsAndTheirComparison) {
     EXPECT_NE(rows[1].find(",-0.44,"), std::string::npos);
     const auto commas = [](const std::string& row) { return std::count(row.begin(), row.end(), ','); };
     EXPECT_EQ(commas(rows[1]), commas(rows[0]));
+    EXPECT_EQ(commas(rows[3]), commas(rows[0])) << rows[3];  // a row that cannot be read
     const auto alone = Cli("--batch - --formulation if97", "pressure,temperature\n1,300\n");
     EXPECT_EQ(alone.out.rfind("pressure,temperature,if97_liquid_pressure,", 0), 0u) << alone.out;
     EXPECT_NE(alone.out.find(",if97_error,if97_notices\n"), std::string::npos) << alone.out;
